@@ -1,0 +1,10 @@
+// The foundation library owns IClone's constructor and destructor, and with
+// them the class's vtable and type information.
+#include "QelObjects/IClone.h"
+
+namespace Qel::Objects {
+
+IClone::IClone() = default;
+IClone::~IClone() = default;
+
+}  // namespace Qel::Objects

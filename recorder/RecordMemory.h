@@ -1,0 +1,121 @@
+// RecordMemory: the accumulator of one memory walk.
+//
+// The host constructs it, hands it to an exported walker, asks it for a report
+// and destroys it. Walkers call AddVisited for every object, push and pop the
+// object's type record around the walk of its parts, and RecordObject for
+// every visit. Per run-time type name the recorder keeps, per static name
+// through which objects of the type were reached, bytes, distinct objects,
+// references and the latest element size; the deepest depth at which the type
+// was recorded; and how many references to each child type were recorded
+// while an object of the type had its parts walked.
+//
+// Type names are kept as given, never copied or freed: they must outlive the
+// recorder. Names are compared by text, so equal text at two addresses is one
+// name. One thread at a time; nothing is locked.
+#pragma once
+
+#include <cstdint>
+
+#include "Export.h"
+#include "containers/Hash.h"
+#include "containers/List.h"
+#include "rtti/TypeNames.h"
+
+namespace Qel::Utilities {
+
+class QDU_EXPORT RecordMemory {
+ public:
+  // Accumulation for one (run-time type, static name) pair.
+  struct ResolvedData {
+    std::uint64_t mSize = 0;         // sum of the sizes given with first visits
+    std::uint64_t mCount = 0;        // first visits: distinct objects
+    std::uint64_t mRefCount = 0;     // every record call
+    std::uint64_t mElementSize = 0;  // the element size of the latest first visit
+  };
+
+  // Record of one run-time type.
+  struct TypeData {
+    Qel::Objects::_HashMap<ResolvedData, const char*, Qel::Objects::_StringHasher<char>> mResolved{41};
+    Qel::Objects::_HashMap<std::uint64_t, const char*, Qel::Objects::_StringHasher<char>> mChildCounts{41};
+    int mRank = 0;  // the greatest depth at which an object of the type was recorded
+  };
+
+  using TypeMap = Qel::Objects::_HashMap<TypeData*, const char*, Qel::Objects::_StringHasher<char>>;
+  using TypeStack = Qel::Objects::_Stack<TypeData*, Qel::Objects::NoLifetime<TypeData*>>;
+  using VisitedSet = Qel::Objects::_HashSet<const void*, Qel::Objects::_Hasher<const void*>>;
+
+  static constexpr int kTypeBuckets = 256;
+  static constexpr int kVisitedBuckets = 204800;
+
+  RecordMemory();
+  ~RecordMemory();
+  RecordMemory(const RecordMemory&) = delete;
+  RecordMemory& operator=(const RecordMemory&) = delete;
+
+  // Records one visit of one object at the current depth.
+  void RecordObject(const char* typeName, const char* baseName, std::uint64_t size, std::uint64_t elementSize,
+                    bool first);
+
+  // The hot path of every walk, inline so that each module that compiles the
+  // walker templates calls it without a trip through the dynamic linker.
+
+  // True on the first visit of an address. The address goes to bucket
+  // address mod 204800 and is compared there from the first entry to the last.
+  bool AddVisited(const void* object) {
+    VisitedSet::ValueList& bucket = mVisited.mBuckets[VisitedBucket(object)];
+    for (int i = 0; i < bucket.mCount; ++i) {
+      if (bucket.mData[i] == object) return false;
+    }
+    const int before = bucket.mCount;
+    bucket.Add(object);
+    if (bucket.mCount != before) ++mVisited.mCount;
+    return true;  // a first visit even if the bucket could not grow to remember it
+  }
+
+  // The record of a run-time type name, created on first need. Null only when
+  // the type map could not store the name.
+  TypeData* GetTypeData(const char* typeName) {
+    TypeData** slot = mTypes.FindOrInsert(typeName, nullptr);
+    if (!slot) return nullptr;
+    if (!*slot) *slot = new TypeData;
+    return *slot;
+  }
+
+  // Push and pop come in pairs around the walk of an object's (or a buffer's)
+  // parts. A push whose growth fails is skipped; its pop still runs.
+  void Push(const char* typeName) { mTypeStack.Push(GetTypeData(typeName)); }
+  void Pop() { mTypeStack.Pop(); }
+  int Depth() const { return mTypeStack.mCount; }
+
+  TypeMap mTypes;
+  TypeStack mTypeStack;
+  VisitedSet mVisited;
+
+ private:
+  int VisitedBucket(const void* object) const {
+    return static_cast<int>(Qel::Objects::_Hasher<const void*>::Hash(object) %
+                            static_cast<std::uint64_t>(mVisited.mBucketCount));
+  }
+};
+
+// Records one raw element buffer of a caller as one object, under the readable
+// name of E* as both type and static name, with the bytes the caller computed
+// (as a rule capacity times element size). A null buffer records nothing;
+// nothing is pushed and no element is walked.
+template <class E>
+struct ArrayElementSize {
+  static constexpr std::uint64_t value = sizeof(E);
+};
+template <>
+struct ArrayElementSize<void> {
+  static constexpr std::uint64_t value = sizeof(void*);
+};
+
+template <class E>
+void RecordArray(RecordMemory* recorder, const E* data, std::uint64_t bytes) {
+  if (!data) return;
+  const char* name = rtti::ReadableNameOf<E*>();
+  recorder->RecordObject(name, name, bytes, ArrayElementSize<E>::value, recorder->AddVisited(data));
+}
+
+}  // namespace Qel::Utilities

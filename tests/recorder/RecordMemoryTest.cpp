@@ -1,0 +1,147 @@
+#include "recorder/RecordMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "QelObjects/Math.h"
+
+using Qel::Utilities::RecordArray;
+using Qel::Utilities::RecordMemory;
+
+namespace {
+
+const RecordMemory::ResolvedData* Resolved(RecordMemory& r, const char* type, const char* base) {
+  auto* entry = r.GetTypeData(type)->mResolved.Find(base);
+  return entry ? &entry->mValue : nullptr;
+}
+
+std::uint64_t ChildCount(RecordMemory& r, const char* type, const char* child) {
+  auto* entry = r.GetTypeData(type)->mChildCounts.Find(child);
+  return entry ? entry->mValue : 0;
+}
+
+TEST(RecordMemoryTest, NewRecorderHasItsFixedTables) {
+  RecordMemory r;
+  EXPECT_EQ(r.mTypes.mBucketCount, 256);
+  EXPECT_EQ(r.mVisited.mBucketCount, 204800);
+  EXPECT_EQ(r.mTypes.mCount, 0);
+  EXPECT_EQ(r.mTypeStack.mData, nullptr);
+  EXPECT_EQ(r.Depth(), 0);
+}
+
+TEST(RecordMemoryTest, RepeatedVisitOfANewNameCountsOnlyAReference) {
+  RecordMemory r;
+  r.RecordObject("T", "B", 100, 8, false);
+  const auto* d = Resolved(r, "T", "B");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->mSize, 0u);
+  EXPECT_EQ(d->mCount, 0u);
+  EXPECT_EQ(d->mElementSize, 0u);
+  EXPECT_EQ(d->mRefCount, 1u);
+}
+
+TEST(RecordMemoryTest, FirstVisitsSumSizesAndKeepTheLatestElementSize) {
+  RecordMemory r;
+  r.RecordObject("T", "T", 10, 8, true);
+  r.RecordObject("T", "T", 20, 16, true);
+  r.RecordObject("T", "T", 99, 32, false);
+  const auto* d = Resolved(r, "T", "T");
+  EXPECT_EQ(d->mSize, 30u);
+  EXPECT_EQ(d->mCount, 2u);
+  EXPECT_EQ(d->mRefCount, 3u);
+  EXPECT_EQ(d->mElementSize, 16u);
+}
+
+TEST(RecordMemoryTest, ChildCountsGoToTheRecordPushedLast) {
+  RecordMemory r;
+  r.RecordObject("Root", "Root", 1, 1, true);  // depth 0: no parent to charge
+  EXPECT_EQ(r.GetTypeData("Root")->mChildCounts.mCount, 0);
+
+  r.Push("Outer");
+  r.Push("Inner");
+  r.RecordObject("Leaf", "Leaf", 1, 1, true);
+  r.RecordObject("Leaf", "Leaf", 1, 1, false);
+  EXPECT_EQ(ChildCount(r, "Inner", "Leaf"), 2u);
+  EXPECT_EQ(ChildCount(r, "Outer", "Leaf"), 0u);
+  r.Pop();
+  r.Pop();
+  r.Pop();  // a pop on an empty stack leaves the depth at 0
+  EXPECT_EQ(r.Depth(), 0);
+}
+
+TEST(RecordMemoryTest, RankIsTheDeepestDepthSeen) {
+  RecordMemory r;
+  for (int i = 0; i < 3; ++i) r.Push("Frame");
+  r.RecordObject("T", "T", 1, 1, true);
+  r.Pop();
+  r.Pop();
+  r.RecordObject("T", "T", 1, 1, false);
+  r.Pop();
+  EXPECT_EQ(r.GetTypeData("T")->mRank, 3);
+}
+
+TEST(RecordMemoryTest, EqualNameTextReachesOneRecordUnderTheFirstPointer) {
+  RecordMemory r;
+  const std::string a = "Qel::Objects::Attachment";
+  const std::string b = a;
+  r.RecordObject(a.c_str(), a.c_str(), 1, 1, true);
+  r.RecordObject(b.c_str(), b.c_str(), 1, 1, true);
+  EXPECT_EQ(r.mTypes.mCount, 1);
+  EXPECT_EQ(r.GetTypeData(a.c_str()), r.GetTypeData(b.c_str()));
+  EXPECT_EQ(r.mTypes.GetAt(0)->mKey, a.c_str());
+  EXPECT_EQ(Resolved(r, a.c_str(), a.c_str())->mCount, 2u);
+}
+
+TEST(RecordMemoryTest, AddVisitedRemembersAddressesThatShareABucket) {
+  RecordMemory r;
+  alignas(8) static char block[204800 + 16];
+  const void* p = block;
+  const void* q = block + 204800;  // equal modulo the bucket count
+  EXPECT_TRUE(r.AddVisited(p));
+  EXPECT_FALSE(r.AddVisited(p));
+  EXPECT_TRUE(r.AddVisited(q));
+  EXPECT_FALSE(r.AddVisited(q));
+  auto bucket = reinterpret_cast<std::uintptr_t>(p) % 204800;
+  EXPECT_EQ(r.mVisited.mBuckets[bucket].mCount, 2);
+  EXPECT_EQ(r.mVisited.mCount, 2);
+}
+
+TEST(RecordMemoryTest, RecordArrayRecordsOneBufferUnderTheElementPointerName) {
+  int ints[4];
+  float floats[4];
+  Qel::vec3<float> vf[4];
+  Qel::vec3<double> vd[4];
+  char blob[4];
+  const struct {
+    const char* name;
+    std::uint64_t elementSize;
+    void (*record)(RecordMemory*, const void*);
+  } cases[] = {
+      {"int*", 4, [](RecordMemory* r, const void* d) { RecordArray(r, static_cast<const int*>(d), 64); }},
+      {"float*", 4, [](RecordMemory* r, const void* d) { RecordArray(r, static_cast<const float*>(d), 64); }},
+      {"Qel::vec3<float>*", 12,
+       [](RecordMemory* r, const void* d) { RecordArray(r, static_cast<const Qel::vec3<float>*>(d), 64); }},
+      {"Qel::vec3<double>*", 24,
+       [](RecordMemory* r, const void* d) { RecordArray(r, static_cast<const Qel::vec3<double>*>(d), 64); }},
+      {"void*", 8, [](RecordMemory* r, const void* d) { RecordArray<void>(r, d, 64); }},
+  };
+  const void* buffers[] = {ints, floats, vf, vd, blob};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(cases[i].name);
+    RecordMemory r;
+    cases[i].record(&r, nullptr);
+    EXPECT_EQ(r.mTypes.mCount, 0);  // a null buffer records nothing
+    cases[i].record(&r, buffers[i]);
+    cases[i].record(&r, buffers[i]);  // the same buffer again: a reference only
+    const auto* d = Resolved(r, cases[i].name, cases[i].name);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mSize, 64u);
+    EXPECT_EQ(d->mCount, 1u);
+    EXPECT_EQ(d->mRefCount, 2u);
+    EXPECT_EQ(d->mElementSize, cases[i].elementSize);
+    EXPECT_EQ(r.Depth(), 0);  // nothing pushed
+  }
+}
+
+}  // namespace
