@@ -115,6 +115,9 @@ class _ListBase : public IClone {
   // Appends by the growth rule; a caller cannot tell that an element was dropped.
   void Add(const E& element) { ListDetail::Append(*this, element); }
 
+  // The element at index i; a value-initialised element outside 0..count-1.
+  E GetAt(int i) const { return i >= 0 && i < mCount ? mData[i] : E(); }
+
   E* mData = nullptr;
   int mCount = 0;
   int mCapacity = 0;
