@@ -12,13 +12,20 @@
 // Type names are kept as given, never copied or freed: they must outlive the
 // recorder. Names are compared by text, so equal text at two addresses is one
 // name. One thread at a time; nothing is locked.
+//
+// Three reports read the recorder without changing it, at any time between
+// walks: GetResults (a tab-separated table), DumpResultsToFile (a similar
+// table in a file) and GetResultGraph (a Graphviz digraph of the types and
+// the references between them).
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Export.h"
 #include "containers/Hash.h"
 #include "containers/List.h"
+#include "QelObjects/Strings.h"
 #include "rtti/TypeNames.h"
 
 namespace Qel::Utilities {
@@ -38,6 +45,17 @@ class QDU_EXPORT RecordMemory {
     Qel::Objects::_HashMap<ResolvedData, const char*, Qel::Objects::_StringHasher<char>> mResolved{41};
     Qel::Objects::_HashMap<std::uint64_t, const char*, Qel::Objects::_StringHasher<char>> mChildCounts{41};
     int mRank = 0;  // the greatest depth at which an object of the type was recorded
+  };
+
+  // One report row: a run-time type with its accumulations summed over every
+  // static name through which it was reached.
+  struct SortTypeResults {
+    const char* mName = nullptr;  // the key in mTypes
+    TypeData* mData = nullptr;    // null when the record could not be created
+    std::uint64_t mSize = 0;
+    std::uint64_t mCount = 0;
+    std::uint64_t mRefCount = 0;
+    std::uint64_t mElementSize = 0;  // the file report's only: that of the first base entry in index order
   };
 
   using TypeMap = Qel::Objects::_HashMap<TypeData*, const char*, Qel::Objects::_StringHasher<char>>;
@@ -87,11 +105,40 @@ class QDU_EXPORT RecordMemory {
   void Pop() { mTypeStack.Pop(); }
   int Depth() const { return mTypeStack.mCount; }
 
+  // The table, largest bytes first, after a line of totals: name, bytes,
+  // objects, references, then the other static names the type was reached
+  // through with their object counts. Lines end with "\r\n".
+  Qel::Objects::KStringA GetResults() const;
+  // The table with an element-size column and no static names, written to
+  // `path` (its folder created first) with "\r\n" line ends. False only for a
+  // null path; a file that cannot be written still answers true.
+  bool DumpResultsToFile(const Qel::Objects::KString& path) const;
+  // The digraph "Type Graph": a record node per type, coloured by its bytes,
+  // with a port per referenced type and an edge from each port.
+  Qel::Objects::KStringA GetResultGraph() const;
+
   TypeMap mTypes;
   TypeStack mTypeStack;
   VisitedSet mVisited;
 
  private:
+  // qsort comparators. CompareResults: ascending bytes. CompareResultsRank:
+  // greater rank first, then names in ascending byte order.
+  static int CompareResults(const void* a, const void* b);
+  static int CompareResultsRank(const void* a, const void* b);
+
+  // Pieces of the graph report.
+  // The name with '<' and '>' escaped and a left-justified break after each ','.
+  static std::string EscapeRecordLabel(const char* name);
+  // The quoted HSV fill colour of a type of `bytes`, from red for the largest
+  // (log of maxBytes + 1 given) to blue for none.
+  static std::string HeatColor(std::uint64_t bytes, double logMaxBytes);
+  static double RoundTo(double value, double step);
+  // The colour of the edge from port k (from 0) as 0xRRGGBB: 18 colours, repeating.
+  static std::uint32_t PaletteColor(int k);
+  // Channels from 0 to 1 packed as 0xRRGGBB.
+  static std::uint32_t ColorToRGB(float red, float green, float blue);
+
   int VisitedBucket(const void* object) const {
     return static_cast<int>(Qel::Objects::_Hasher<const void*>::Hash(object) %
                             static_cast<std::uint64_t>(mVisited.mBucketCount));

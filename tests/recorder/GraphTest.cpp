@@ -1,0 +1,286 @@
+// The type graph of RecordMemory: its exact text, and Graphviz's dot, a real
+// client, rendering it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "recorder/RecordMemory.h"
+#include "support/TempFolder.h"
+
+using Qel::Utilities::RecordMemory;
+
+namespace {
+
+const std::string kHeader = "digraph \"Type Graph\" {\r\nrankdir=LR;\r\nnode [shape=record];\r\n";
+
+std::string Graph(const RecordMemory& r) { return r.GetResultGraph().GetBuffer(); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The node names in the order their nodes are written.
+std::vector<std::string> NodeOrder(const std::string& graph) {
+  std::vector<std::string> names;
+  for (const std::string& line : Lines(graph)) {
+    const std::size_t end = line.find("\" [shape=record");
+    if (StartsWith(line, "\t\"") && end != std::string::npos) names.push_back(line.substr(2, end - 2));
+  }
+  return names;
+}
+
+// The edge lines that leave the node of an (escaped) name, in order.
+std::vector<std::string> EdgesFrom(const std::string& graph, const std::string& name) {
+  std::vector<std::string> edges;
+  for (const std::string& line : Lines(graph)) {
+    if (StartsWith(line, "\t\"" + name + "\":f")) edges.push_back(line);
+  }
+  return edges;
+}
+
+std::string NodeLine(const std::string& graph, const std::string& name) {
+  for (const std::string& line : Lines(graph)) {
+    if (StartsWith(line, "\t\"" + name + "\" [")) return line;
+  }
+  return "";
+}
+
+std::string Node(const std::string& name, const std::string& hue, const std::string& ports, const std::string& totals) {
+  return "\t\"" + name + "\" [shape=record,style=filled,fillcolor=\"" + hue + " 0.400 1.000\",label=\"{<f0> " +
+         name + "|{" + ports + "}}|{" + totals + "}\"];";
+}
+
+TEST(GraphTest, EmptyRecorderGivesTheHeaderAndTheClosingBrace) {
+  RecordMemory r;
+  EXPECT_EQ(Graph(r), kHeader + "}\r\n");
+}
+
+TEST(GraphTest, SingleTypeIsRedWithAnEmptyNestedRecord) {
+  RecordMemory r;
+  r.RecordObject("T", "T", 100, 4, true);
+  EXPECT_EQ(Graph(r), kHeader + Node("T", "0.000", "", "100|1|1|100") + "\r\n}\r\n");
+}
+
+TEST(GraphTest, HeatRunsFromRedForTheLargestToBlueForNone) {
+  // Expected hues: 2 (1 - ln(b + 1) / ln(1001)) / 3, by hand: ln 32 = 3.465736,
+  // ln 1001 = 6.908755, so 31 bytes give 0.332.
+  RecordMemory r;
+  r.RecordObject("Empty", "Empty", 0, 1, true);
+  r.RecordObject("Full", "Full", 1000, 1, true);
+  r.RecordObject("Half", "Half", 31, 1, true);
+  const std::string graph = Graph(r);
+  EXPECT_EQ(NodeLine(graph, "Empty"), Node("Empty", "0.667", "", "0|1|1|0"));
+  EXPECT_EQ(NodeLine(graph, "Full"), Node("Full", "0.000", "", "1000|1|1|1000"));
+  EXPECT_EQ(NodeLine(graph, "Half"), Node("Half", "0.332", "", "31|1|1|31"));
+}
+
+TEST(GraphTest, TypesWithoutBytesOrObjectsPrintValidNumbers) {
+  RecordMemory r;
+  r.RecordObject("Seen", "Seen", 50, 1, false);  // only repeated visits: no objects
+  r.RecordObject("Seen", "Seen", 50, 1, false);
+  r.Push("Pushed");  // pushed but never recorded, yet it has a child
+  r.RecordObject("Leaf", "Leaf", 0, 1, true);
+  r.Pop();
+  const std::string graph = Graph(r);
+  // Every type has 0 bytes: all are blue; averages over no objects print 0.
+  EXPECT_EQ(NodeLine(graph, "Seen"), Node("Seen", "0.667", "", "0|0|2|0"));
+  EXPECT_EQ(NodeLine(graph, "Pushed"), Node("Pushed", "0.667", "<f1> 0", "0|0|0|0"));
+  EXPECT_EQ(NodeLine(graph, "Leaf"), Node("Leaf", "0.667", "", "0|1|1|0"));
+  for (const char* bad : {"inf", "nan", "INF", "NAN"}) EXPECT_EQ(graph.find(bad), std::string::npos) << bad;
+}
+
+TEST(GraphTest, ARecordThatCouldNotBeCreatedIsANodeWithoutPorts) {
+  RecordMemory r;
+  r.RecordObject("Kept", "Kept", 10, 1, true);
+  r.mTypes.FindOrInsert("Broken", nullptr);  // what the map keeps when new TypeData raised
+  const std::string graph = Graph(r);
+  EXPECT_EQ(NodeLine(graph, "Broken"), Node("Broken", "0.667", "", "0|0|0|0"));
+  EXPECT_TRUE(EdgesFrom(graph, "Broken").empty());
+}
+
+TEST(GraphTest, PortsShowReferencesPerObjectToTwoDecimals) {
+  // The child map iterates by bucket: "C" hashes to 100 (bucket 18 of 41),
+  // "D" to 101 (bucket 19), so C is port f1 and D is f2.
+  RecordMemory r;
+  for (int i = 0; i < 3; ++i) r.RecordObject("P", "P", 30, 1, true);
+  r.Push("P");
+  for (int i = 0; i < 4; ++i) r.RecordObject("C", "C", 1, 1, i == 0);  // 4 / 3 objects
+  for (int i = 0; i < 6; ++i) r.RecordObject("D", "D", 2, 1, true);    // 6 / 3 objects
+  r.Pop();
+  const std::string graph = Graph(r);
+  EXPECT_EQ(NodeLine(graph, "P"), Node("P", "0.000", "<f1> 1.33|<f2> 2", "90|3|3|30"));
+  EXPECT_EQ(EdgesFrom(graph, "P"), (std::vector<std::string>{
+                                       "\t\"P\":f1 -> \"C\":f0 [color=\"#0000ff\"];",
+                                       "\t\"P\":f2 -> \"D\":f0 [color=\"#00ff00\"];",
+                                   }));
+}
+
+TEST(GraphTest, EdgeColoursCycleThroughEighteenAndRepeat) {
+  // The palette's table of 18 colours, then k = 18 starts it again.
+  const char* palette[] = {"#0000ff", "#00ff00", "#ff0000", "#00bfbf", "#bf00bf", "#bfbf00", "#0000aa",
+                           "#00aa00", "#aa0000", "#007f7f", "#7f007f", "#7f7f00", "#000055", "#005500",
+                           "#550000", "#003f3f", "#3f003f", "#3f3f00", "#0000ff"};
+  std::vector<std::string> children;
+  for (int i = 0; i < 19; ++i) children.push_back("Child" + std::to_string(i));
+  RecordMemory r;
+  r.RecordObject("Hub", "Hub", 1, 1, true);
+  r.Push("Hub");
+  for (const std::string& child : children) r.RecordObject(child.c_str(), child.c_str(), 1, 1, true);
+  r.Pop();
+
+  const std::vector<std::string> edges = EdgesFrom(Graph(r), "Hub");
+  ASSERT_EQ(edges.size(), 19u);
+  for (int k = 0; k < 19; ++k) {
+    SCOPED_TRACE("k = " + std::to_string(k));
+    EXPECT_TRUE(StartsWith(edges[k], "\t\"Hub\":f" + std::to_string(k + 1) + " -> \"Child")) << edges[k];
+    EXPECT_NE(edges[k].find(std::string("[color=\"") + palette[k] + "\"];"), std::string::npos) << edges[k];
+  }
+}
+
+TEST(GraphTest, AnglesAndCommasAreEscapedWhereverTheNameStands) {
+  const char* name = "Map<int, Pair<a,b> >";
+  const std::string escaped = "Map\\<int,\\l Pair\\<a,\\lb\\> \\>";
+  RecordMemory r;
+  r.RecordObject(name, name, 8, 1, true);
+  r.Push(name);
+  r.RecordObject(name, name, 8, 1, false);  // a reference to its own type
+  r.Pop();
+  const std::string graph = Graph(r);
+  EXPECT_EQ(NodeLine(graph, escaped), Node(escaped, "0.000", "<f1> 1", "8|1|2|8"));
+  EXPECT_EQ(EdgesFrom(graph, escaped),
+            std::vector<std::string>{"\t\"" + escaped + "\":f1 -> \"" + escaped + "\":f0 [color=\"#0000ff\"];"});
+  EXPECT_EQ(graph.find(name), std::string::npos);  // never unescaped
+}
+
+TEST(GraphTest, LowestRankFirstThenNamesInDescendingByteOrder) {
+  RecordMemory r;
+  r.RecordObject("Alpha", "Alpha", 1, 1, true);
+  r.RecordObject("Zed", "Zed", 1, 1, true);
+  r.RecordObject("\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9", 1, 1, true);  // bytes above 0x7f compare high
+  r.Push("beta");
+  r.Push("gamma");
+  r.RecordObject("Deep", "Deep", 1, 1, true);  // rank 2
+  r.Pop();
+  r.RecordObject("Mid", "Mid", 1, 1, true);  // rank 1
+  r.Pop();
+  EXPECT_EQ(NodeOrder(Graph(r)),
+            (std::vector<std::string>{"\xC3\xA9t\xC3\xA9", "gamma", "beta", "Zed", "Alpha", "Mid", "Deep"}));
+}
+
+TEST(GraphTest, NamesLongerThanTheBuffersArePrintedWhole) {
+  std::string name = "Long<";
+  for (int i = 0; i < 3000; ++i) name += "T,";  // escapes to well past 4096 bytes
+  name += "T>";
+  std::string escaped = "Long\\<";
+  for (int i = 0; i < 3000; ++i) escaped += "T,\\l";
+  escaped += "T\\>";
+  RecordMemory r;
+  r.RecordObject("Root", "Root", 2, 1, true);
+  r.Push("Root");
+  r.RecordObject(name.c_str(), name.c_str(), 1, 1, true);
+  r.Pop();
+  const std::string graph = Graph(r);
+  EXPECT_EQ(NodeLine(graph, escaped), Node(escaped, "0.246", "", "1|1|1|1"));
+  EXPECT_EQ(EdgesFrom(graph, "Root"),
+            std::vector<std::string>{"\t\"Root\":f1 -> \"" + escaped + "\":f0 [color=\"#0000ff\"];"});
+}
+
+// dot from PATH, or empty.
+std::string FindOnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path ? path : "";
+  for (std::size_t start = 0; start <= folders.size();) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string candidate = folders.substr(start, end - start) + "/" + program;
+    if (end > start && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return "";
+}
+
+int CountOf(const std::string& text, const std::string& piece) {
+  int n = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+TEST(GraphTest, DotRendersTheGraphToSvgWithoutWarnings) {
+  const std::string dot = FindOnPath("dot");
+  ASSERT_FALSE(dot.empty()) << "Graphviz dot is not on PATH: install the Debian package graphviz (scripts/deps.sh)";
+
+  const char* world = "Qel::Graphics::World";
+  const char* node = "Qel::Graphics::RenderNode";
+  const char* list =
+      "Qel::Objects::_ArrayList<Qel::Graphics::RenderNode*, Qel::Objects::NoLifetime<Qel::Graphics::RenderNode*> >";
+  const char* effect = "Qel::Devices::AFXEffect";
+  const char* marker = "Qel::Utilities::Marker";
+  const char* pending = "Qel::Objects::_Stack<int, Qel::Objects::NoLifetime<int> >";
+  std::vector<std::string> fanOut;
+  for (int i = 0; i < 20; ++i) fanOut.push_back("Qel::Text::Glyph<" + std::to_string(i) + ", char>");
+
+  RecordMemory r;
+  r.RecordObject(world, world, 400, 0, true);
+  r.Push(world);
+  r.RecordObject(list, list, 48, 8, true);
+  r.Push(list);
+  for (int i = 0; i < 3; ++i) r.RecordObject(node, node, 120, 0, true);
+  r.Push(node);
+  r.RecordObject("Qel::vec3<float>*", "Qel::vec3<float>*", 36, 12, true);
+  r.RecordObject(effect, "Qel::Devices::AEffect", 0, 0, false);  // repeated visits only: no objects
+  r.RecordObject(effect, effect, 0, 0, false);
+  r.Pop();
+  r.Pop();
+  r.RecordObject(marker, marker, 0, 0, true);  // an object without bytes
+  r.Push(pending);                             // pushed, never recorded
+  r.RecordObject("int*", "int*", 0, 4, true);
+  r.Pop();
+  r.Push(marker);
+  for (const std::string& glyph : fanOut) r.RecordObject(glyph.c_str(), glyph.c_str(), 16, 0, true);
+  r.Pop();
+  r.Pop();
+  r.mTypes.FindOrInsert("Broken", nullptr);
+
+  int edgeCount = 0;
+  for (auto types = r.mTypes.GetIterator(); types.Next();) {
+    if (types.Current().mValue) edgeCount += types.Current().mValue->mChildCounts.mCount;
+  }
+  ASSERT_GT(edgeCount, 25);
+
+  QduTest::TempFolder folder("qdu-graph");
+  const auto input = folder / "types.dot";
+  const auto output = folder / "types.svg";
+  const auto errors = folder / "dot.err";
+  { std::ofstream(input, std::ios::binary) << Graph(r); }
+  const std::string command = "'" + dot + "' -Tsvg '" + input.string() + "' -o '" + output.string() + "' 2>'" +
+                              errors.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << command;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << QduTest::ReadBytes(errors);
+  EXPECT_EQ(QduTest::ReadBytes(errors), "");
+
+  const std::string svg = QduTest::ReadBytes(output);
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("<title>Type Graph</title>"), std::string::npos);
+  EXPECT_EQ(CountOf(svg, "class=\"node\""), r.mTypes.mCount);
+  EXPECT_EQ(CountOf(svg, "class=\"edge\""), edgeCount);
+}
+
+}  // namespace
