@@ -24,7 +24,7 @@ using namespace Qel::Utilities;
 using QduTest::Probe;
 
 template <int N>
-using Hierarchy = ClassHierarchy<WalkObjectImpl<QduTest::ListTag<N>>>;
+using Hierarchy = QduTest::H<QduTest::ListTag<N>>;
 
 const IWalkObject* NeverMatches(void*, void**) { return nullptr; }
 
