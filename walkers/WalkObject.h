@@ -51,16 +51,23 @@ class QDU_EXPORT WalkObjectImpl : public IWalkObject {
 template <class T>
 const WalkObjectImpl<T> WalkObjectImpl<T>::DefaultWalker{};
 
-// The readable name under which an object of static type T is recorded: that
-// of its run-time type when T has virtual functions, else T's own.
+// The type that names an object met as a T: its run-time type when T has
+// virtual functions, else T itself. Records take its readable name, the
+// registry's dispatch caches its decorated name.
 template <class T>
-const char* RuntimeReadableName(const T* object) {
+const std::type_info& RuntimeType(const T* object) {
   if constexpr (std::is_polymorphic_v<T>) {
-    return rtti::ReadableName(typeid(*object));
+    return typeid(*object);
   } else {
     (void)object;
-    return rtti::ReadableNameOf<T>();
+    return typeid(T);
   }
+}
+
+// The readable name under which an object of static type T is recorded.
+template <class T>
+const char* RuntimeReadableName(const T* object) {
+  return rtti::ReadableName(RuntimeType(object));
 }
 
 template <class T>

@@ -1,0 +1,197 @@
+// Dynamic-type dispatch: the walker and part that an object met through a
+// base type is walked with, the cache of those answers, and what the recorder
+// sees of them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <new>
+#include <string>
+
+#include "hierarchy/Allocations.h"
+#include "hierarchy/TestSupport.h"
+#include "hierarchy/TestHierarchy.h"
+
+namespace {
+
+using namespace Qel::Utilities;
+using namespace QduTest;
+
+template <class T>
+const ClassDataCache<IWalkObject>::OffsetAndClassData* Cached(const char* key) {
+  auto* cache = H<T>::mClassDataCache;
+  auto* entry = cache && cache->mMap ? cache->mMap->Find(key) : nullptr;
+  return entry ? &entry->mValue : nullptr;
+}
+
+std::int64_t Distance(const void* from, const void* to) {
+  return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(to) - reinterpret_cast<std::uintptr_t>(from));
+}
+
+TEST(DispatchTest, ANullPointerLooksUpNothingAndCreatesNoCache) {
+  RecordMemory r;
+  WalkByDynamicType(static_cast<Bird*>(nullptr), &r);
+  WalkByDynamicType(static_cast<PlainChild*>(nullptr), &r);
+  EXPECT_EQ(H<Bird>::mClassDataCache, nullptr);
+  EXPECT_EQ(H<PlainChild>::mClassDataCache, nullptr);
+  EXPECT_EQ(Probe::Published(rtti::DecoratedNameOf<H<Bird>::ClassDataCache>()), nullptr);
+  EXPECT_EQ(Probe::Published(rtti::DecoratedNameOf<H<PlainChild>::ClassDataCache>()), nullptr);
+  EXPECT_EQ(r.mTypes.mCount, 0);
+  EXPECT_EQ(r.mVisited.mCount, 0);
+}
+
+TEST(DispatchTest, TheFirstDispatchPublishesTheCacheWith32Buckets) {
+  Dog dog;
+  RecordMemory r;
+  WalkByDynamicType<Animal>(&dog, &r);
+  auto* cache = H<Animal>::mClassDataCache;
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(Probe::Published(rtti::DecoratedNameOf<H<Animal>::ClassDataCache>()), cache);
+  ASSERT_NE(cache->mMap, nullptr);
+  EXPECT_EQ(cache->mMap->mBucketCount, 32);
+}
+
+TEST(DispatchTest, ObjectsAreWalkedByTheFoundWalkerAtThePartItExpects) {
+  Dog dog;
+  Puppy puppy;
+  ServiceDog serviceDog;
+  Chimera chimera;
+  Griffin griffin;
+  const struct {
+    const char* row;
+    Animal* met;
+    const char* runtimeName;
+    const char* staticName;
+    std::uint64_t size;
+    const void* walked;
+  } cases[] = {
+      {"a registered class", &dog, "QduTest::Dog", "QduTest::Dog", sizeof(Dog), &dog},
+      {"an unregistered class below one", &puppy, "QduTest::Puppy", "QduTest::Dog", sizeof(Dog),
+       static_cast<Dog*>(&puppy)},
+      {"negative offset: the base part met lies above the object's address", static_cast<Animal*>(&serviceDog),
+       "QduTest::ServiceDog", "QduTest::ServiceDog", sizeof(ServiceDog), &serviceDog},
+      {"positive offset: the found part lies above the part met", static_cast<Fish*>(&chimera),
+       "QduTest::Chimera", "QduTest::Bird", sizeof(Bird), static_cast<Bird*>(&chimera)},
+      {"two matching entries: the one tried first", static_cast<Dog*>(&griffin), "QduTest::Griffin",
+       "QduTest::Bird", sizeof(Bird), static_cast<Bird*>(&griffin)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    RecordMemory r;
+    WalkByDynamicType(c.met, &r);
+    const auto* d = Resolved(r, c.runtimeName, c.staticName);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mCount, 1u);
+    EXPECT_EQ(d->mSize, c.size);
+    EXPECT_EQ(r.mVisited.mCount, 1);
+    EXPECT_FALSE(r.AddVisited(c.walked));  // the visit was keyed by the walked part's address
+
+    const auto* entry = Cached<Animal>(rtti::DecoratedName(typeid(*c.met)));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mOffset, Distance(c.met, c.walked));
+  }
+  EXPECT_LT(Cached<Animal>(rtti::DecoratedNameOf<ServiceDog>())->mOffset, 0);
+  EXPECT_GT(Cached<Animal>(rtti::DecoratedNameOf<Chimera>())->mOffset, 0);
+  EXPECT_EQ(Cached<Animal>(rtti::DecoratedNameOf<Puppy>())->mClassData, &WalkObjectImpl<Dog>::DefaultWalker);
+}
+
+TEST(DispatchTest, ARunTimeTypeThatResolvesToNothingIsCachedWithTheBasesDefaultWalker) {
+  Fish fish;
+  Animal animal;
+  RecordMemory r;
+  WalkByDynamicType<Animal>(&fish, &r);
+  WalkByDynamicType(&animal, &r);
+  for (const char* key : {rtti::DecoratedNameOf<Fish>(), rtti::DecoratedNameOf<Animal>()}) {
+    SCOPED_TRACE(key);
+    const auto* entry = Cached<Animal>(key);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mClassData, &WalkObjectImpl<Animal>::DefaultWalker);
+    EXPECT_EQ(entry->mOffset, 0);
+  }
+  const auto* d = Resolved(r, "QduTest::Fish", "QduTest::Animal");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->mSize, sizeof(Animal));
+  EXPECT_FALSE(r.AddVisited(&fish));
+}
+
+TEST(DispatchTest, TwoObjectsOfOneRunTimeTypeResolveOnce) {
+  // A logging entry in Insect's list counts the resolutions.
+  static int resolutions = 0;
+  H<Insect>::AddSubClass(0, [](void*, void**) -> const IWalkObject* {
+    ++resolutions;
+    return nullptr;
+  });
+  Ant first, second;
+  Insect plain;
+  RecordMemory r;
+  WalkByDynamicType<Insect>(&first, &r);
+  const int entries = H<Insect>::mClassDataCache->mMap->mCount;
+  WalkByDynamicType<Insect>(&second, &r);
+  EXPECT_EQ(resolutions, 1);
+  EXPECT_EQ(H<Insect>::mClassDataCache->mMap->mCount, entries);
+  const auto* d = Resolved(r, "QduTest::Ant", "QduTest::Insect");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->mCount, 2u);  // both walked, by the same walker
+
+  WalkByDynamicType(&plain, &r);  // another run-time type resolves afresh
+  EXPECT_EQ(resolutions, 2);
+  EXPECT_EQ(H<Insect>::mClassDataCache->mMap->mCount, entries + 1);
+}
+
+TEST(DispatchTest, WithoutVirtualFunctionsEveryObjectSharesTheBasesKeyAndWalker) {
+  Plain plain;
+  PlainChild child;  // registered under Plain, but no run-time test is possible
+  RecordMemory r;
+  WalkByDynamicType<Plain>(&child, &r);
+  WalkByDynamicType(&plain, &r);
+  auto* cache = H<Plain>::mClassDataCache;
+  ASSERT_NE(cache, nullptr);
+  EXPECT_EQ(cache->mMap->mCount, 1);
+  const auto* entry = Cached<Plain>(rtti::DecoratedNameOf<Plain>());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->mClassData, &WalkObjectImpl<Plain>::DefaultWalker);
+  EXPECT_EQ(entry->mOffset, 0);
+  const auto* d = Resolved(r, "QduTest::Plain", "QduTest::Plain");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->mCount, 2u);
+  EXPECT_EQ(r.mTypes.mCount, 1);
+}
+
+TEST(DispatchTest, MemberPointersAreWalkedByDynamicTypeAsObjectsOfTheirOwn) {
+  Puppy puppy;
+  PlainChild child;
+  Kennel kennel{&puppy, &child};
+  Kennel empty;
+  RecordMemory r;
+  WalkObjectImpl<Kennel>::DefaultWalker.Walk(&kennel, &r);
+  WalkObjectImpl<Kennel>::DefaultWalker.Walk(&empty, &r);  // null members are skipped
+  EXPECT_EQ(r.mTypes.mCount, 3);
+  EXPECT_EQ(Resolved(r, "QduTest::Kennel", "QduTest::Kennel")->mSize, 2 * sizeof(Kennel));
+  EXPECT_EQ(Resolved(r, "QduTest::Puppy", "QduTest::Dog")->mSize, sizeof(Dog));
+  EXPECT_EQ(Resolved(r, "QduTest::Plain", "QduTest::Plain")->mSize, sizeof(Plain));
+  auto* kennelType = r.GetTypeData("QduTest::Kennel");
+  EXPECT_EQ(kennelType->mChildCounts.Find("QduTest::Puppy")->mValue, 1u);
+  EXPECT_EQ(r.GetTypeData("QduTest::Puppy")->mRank, 1);
+}
+
+TEST(DispatchTest, AnAnswerThatCannotBeStoredLeavesTheCacheAsItWas) {
+  Insect warmUp;
+  Moth moth;
+  RecordMemory r;
+  WalkByDynamicType(&warmUp, &r);  // the cache, its map and Insect's list exist now
+  auto* map = H<Insect>::mClassDataCache->mMap;
+  const char* key = rtti::DecoratedNameOf<Moth>();
+  auto* bucket = map->BucketOf(key);
+  ASSERT_EQ(bucket->mCount, bucket->mCapacity) << "Moth's bucket has room, so storing it needs no growth";
+  const int entries = map->mCount;
+  QduTest::Allocations::FailAfter(0);
+  EXPECT_THROW(WalkByDynamicType<Insect>(&moth, &r), std::bad_alloc);
+  EXPECT_EQ(map->mCount, entries);
+  EXPECT_EQ(map->Find(key), nullptr);
+  EXPECT_EQ(r.mTypes.Find("QduTest::Moth"), nullptr);  // the entry is stored before the walk starts
+
+  WalkByDynamicType<Insect>(&moth, &r);
+  EXPECT_EQ(map->mCount, entries + 1);
+  EXPECT_NE(Resolved(r, "QduTest::Moth", "QduTest::Insect"), nullptr);
+}
+
+}  // namespace

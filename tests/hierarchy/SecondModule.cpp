@@ -1,0 +1,33 @@
+// The second test module. At load it applies a table of its own, which
+// publishes the list of Reptile before the program has asked for it; its
+// other operations run when the program calls them.
+#include "hierarchy/SecondModule.h"
+
+#define QDU_MODULE_API extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using namespace Qel::Utilities;
+using namespace QduTest;
+
+void ApplyModuleTable() {
+#define QDU_REGISTRATION QDU_REGISTER_SUBCLASS
+  QDU_REGISTRATION((QduTest::Reptile), (QduTest::Gecko))
+#undef QDU_REGISTRATION
+}
+
+const LoadTimeRegistrations gModuleTable(ApplyModuleTable);
+
+}  // namespace
+
+QDU_MODULE_API void* QduModuleReptileList() { return ClassHierarchy<WalkObjectImpl<Reptile>>::mSubClassList; }
+
+QDU_MODULE_API void* QduModuleVehicleList() { return ClassHierarchy<WalkObjectImpl<Vehicle>>::mSubClassList; }
+
+QDU_MODULE_API void* QduModuleVehicleCache() { return ClassHierarchy<WalkObjectImpl<Vehicle>>::mClassDataCache; }
+
+QDU_MODULE_API void QduModuleRegisterTruck() { RegisterSubClass<Vehicle, Truck>(); }
+
+QDU_MODULE_API void QduModuleWalkVehicle(Vehicle* vehicle, RecordMemory* recorder) {
+  WalkByDynamicType(vehicle, recorder);
+}

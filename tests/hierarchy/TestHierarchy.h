@@ -1,0 +1,126 @@
+// A small class hierarchy for the registry's tests, with walkers written the
+// way the library's are: an IsWalked specialisation and a member table per
+// walked type. The test program and the second test module both compile it,
+// so that the two modules share these types' lists and caches by name. The
+// types stand in a named namespace: their decorated names must be equal in
+// both modules and distinct from every other type's.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "hierarchy/ClassHierarchy.h"
+#include "walkers/WalkObject.h"
+
+namespace QduTest {
+
+struct Animal {
+  virtual ~Animal() = default;
+  int legs = 4;
+};
+struct Mammal : Animal {
+  double fur = 0;
+};
+struct Bird : Animal {
+  double wings[2] = {};
+};
+struct Unicorn : Animal {  // a table row names it, but it has no walker
+  int horn = 1;
+};
+template <class A, class B>
+struct Hybrid : Animal {  // a row whose type is written with a template comma
+  A first{};
+  B second{};
+};
+struct Dog : Mammal {
+  int tricks = 0;
+};
+struct Puppy : Dog {  // registered nowhere: walked as a Dog
+  int age = 0;
+};
+struct Fish : Animal {  // registered nowhere, no walker: walked as an Animal
+  int fins = 0;
+};
+struct Goldfish : Fish {};  // registered under Fish, which has no walker
+
+struct Collar {
+  virtual ~Collar() = default;
+  long id = 7;
+};
+// Registered under Dog; its Animal part does not start at its address.
+struct ServiceDog : Collar, Dog {};
+// Met through the Animal part of its Fish, it resolves to its Bird part,
+// which lies above that address.
+struct Chimera : Fish, Bird {};
+// Derived from two entries of Animal's list, against the table's rule: gets
+// the walker of the entry tried first, even though the other path goes deeper.
+struct Griffin : Dog, Bird {};
+
+struct Plain {  // no virtual functions
+  int value = 0;
+};
+struct PlainChild : Plain {
+  int more = 0;
+};
+
+// Holds two pointers that its walker follows by dynamic type.
+struct Kennel {
+  Animal* resident = nullptr;
+  Plain* plain = nullptr;
+};
+
+// For dispatch through a base type that no other test uses.
+struct Insect {
+  virtual ~Insect() = default;
+};
+struct Ant : Insect {};
+struct Moth : Insect {};
+
+// Hierarchies that the second test module shares with the test program.
+struct Reptile {  // the program has no registrations for it; the module has one
+  virtual ~Reptile() = default;
+};
+struct Gecko : Reptile {
+  int toes = 5;
+};
+struct Vehicle {  // the program registers Car at load, the module Truck afterwards
+  virtual ~Vehicle() = default;
+  int wheels = 4;
+};
+struct Car : Vehicle {
+  int seats = 5;
+};
+struct Truck : Vehicle {
+  double load = 0;
+};
+
+}  // namespace QduTest
+
+namespace Qel::Utilities {
+
+#define QDU_TEST_WALKER(...)                        \
+  template <>                                       \
+  struct IsWalked<__VA_ARGS__> : std::true_type {}; \
+  template <>                                       \
+  void WalkObjectImpl<__VA_ARGS__>::WalkObject(__VA_ARGS__*, RecordMemory*, std::uint64_t&);
+
+QDU_TEST_WALKER(QduTest::Animal)
+QDU_TEST_WALKER(QduTest::Mammal)
+QDU_TEST_WALKER(QduTest::Bird)
+QDU_TEST_WALKER(QduTest::Hybrid<int, char>)
+QDU_TEST_WALKER(QduTest::Dog)
+QDU_TEST_WALKER(QduTest::Goldfish)
+QDU_TEST_WALKER(QduTest::ServiceDog)
+QDU_TEST_WALKER(QduTest::Plain)
+QDU_TEST_WALKER(QduTest::PlainChild)
+QDU_TEST_WALKER(QduTest::Kennel)
+QDU_TEST_WALKER(QduTest::Insect)
+QDU_TEST_WALKER(QduTest::Reptile)
+QDU_TEST_WALKER(QduTest::Gecko)
+QDU_TEST_WALKER(QduTest::Vehicle)
+QDU_TEST_WALKER(QduTest::Car)
+QDU_TEST_WALKER(QduTest::Truck)
+
+#undef QDU_TEST_WALKER
+
+}  // namespace Qel::Utilities
