@@ -22,7 +22,11 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   HWND window = ::CreateDialogParamW(nullptr, MAKEINTRESOURCEW(static_cast<WORD>(templateId)),
                                      parent ? parent->m_hWnd : nullptr, &CDialog::AfxDlgProc,
                                      reinterpret_cast<LPARAM>(this));
-  return window && window == m_hWnd;
+  if (window && window != m_hWnd) {
+    ::DestroyWindow(window);  // made, but not bound to this object
+    return FALSE;
+  }
+  return window != nullptr;
 }
 
 // The dialog procedure of every CDialog: on WM_INITDIALOG it binds the object

@@ -41,7 +41,7 @@ constexpr UINT TVM_EXPAND = TVM_FIRST + 2;       // wParam TVE_*, lParam item
 constexpr UINT TVM_GETCOUNT = TVM_FIRST + 5;
 constexpr UINT TVM_GETNEXTITEM = TVM_FIRST + 10;  // wParam TVGN_*, lParam item
 constexpr UINT TVM_SELECTITEM = TVM_FIRST + 11;   // wParam TVGN_CARET, lParam item or null
-constexpr UINT TVM_INSERTITEMW = TVM_FIRST + 50;  // lParam TVINSERTSTRUCTW*
+constexpr UINT TVM_INSERTITEMW = TVM_FIRST + 50;  // lParam TVINSERTSTRUCTW*: text, images, data
 constexpr UINT TVM_GETITEMW = TVM_FIRST + 62;     // lParam TVITEMW*
 constexpr UINT TVM_SETITEMW = TVM_FIRST + 63;     // lParam TVITEMW*
 

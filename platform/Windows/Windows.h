@@ -51,8 +51,6 @@ using HMENU = Win32StandIn::MenuTag*;
 #ifndef FALSE
 #define FALSE 0
 #endif
-#define CALLBACK
-#define WINAPI
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
