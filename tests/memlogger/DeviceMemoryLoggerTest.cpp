@@ -1,0 +1,228 @@
+// The logger's lines and its file, read back as bytes. Expected lines are
+// written out by hand from the line formats: kilobytes and megabytes are byte
+// counts divided by 1024 and 1024 * 1024, times tick differences divided by
+// 1000, and every line end is stored as "\r\n".
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LoggerProcess.h"
+#include "memlogger/DeviceMemoryLogger.h"
+
+using Qel::Objects::Intern;
+using Qel::Objects::KString;
+using Qel::Utilities::AMemoryLogger;
+using Qel::Utilities::ResourceMemoryEvent;
+
+namespace {
+
+using QduTest::kHeaderBytes;
+
+class DeviceMemoryLoggerTest : public QduTest::LoggerProcess {
+ protected:
+  static void SetMemory(std::uint64_t bytes, float pressure) {
+    auto& monitor = Qel::Objects::ObjModel::DefaultMemoryMonitor();
+    monitor.SetUsedDeviceMemory(bytes);
+    monitor.SetDeviceMemoryPressure(pressure);
+  }
+};
+
+constexpr std::uint64_t kMB = 1048576;
+
+struct Step {
+  const char* name;
+  std::function<void(AMemoryLogger&)> act;
+  std::string expected;  // what the step adds to the file
+};
+
+TEST_F(DeviceMemoryLoggerTest, LinesFollowTheirFormats) {
+  const std::wstring longName(300, L'x');
+  const ResourceMemoryEvent mesh{Intern(L"Mesh"), true, 1536};
+  const ResourceMemoryEvent texture{Intern(L"Texture2D"), false, 4 * kMB};
+  const ResourceMemoryEvent longNamed{Intern(longName.c_str()), true, 1024};
+  const ResourceMemoryEvent accented{Intern(L"Ger\u00e4t\u6f22"), true, 0};
+
+  const Step steps[] = {
+      {"first FrameStart, measured from tick 0: frame 0, time 0",
+       [](AMemoryLogger& l) {
+         SetMemory(kMB, 0.25f);
+         Qel::OS::SetManualClock(5'000'000);
+         l.FrameStart();
+       },
+       " , , , 1.00, 0.250000, FC_Start 0, 0.00,\r\n"},
+      {"FrameEnd after memory was freed: same frame number, negative change",
+       [](AMemoryLogger& l) {
+         SetMemory(kMB / 2, 0.25f);
+         Qel::OS::SetManualClock(5'012'340);
+         l.FrameEnd();
+       },
+       " , , , 0.50, 0.250000, FC_End 0, 0,-0.50, 12.34,\r\n"},
+      {"second FrameEnd in a row: next number, same start values",
+       [](AMemoryLogger& l) {
+         SetMemory(3 * kMB, 0.25f);
+         Qel::OS::SetManualClock(5'020'000);
+         l.FrameEnd();
+       },
+       " , , , 3.00, 0.250000, FC_End 1, 0,2.00, 20.00,\r\n"},
+      {"FrameStart 36 667 ticks after the last",
+       [](AMemoryLogger& l) {
+         SetMemory(2 * kMB, 0.125f);
+         Qel::OS::SetManualClock(5'036'667);
+         l.FrameStart();
+       },
+       " , , , 2.00, 0.125000, FC_Start 2, 36.67,\r\n"},
+      {"FrameStart after a pause of more than 800 000 ticks: time 0",
+       [](AMemoryLogger& l) {
+         Qel::OS::SetManualClock(5'036'667 + 800'001);
+         l.FrameStart();
+       },
+       " , , , 2.00, 0.125000, FC_Start 2, 0.00,\r\n"},
+      {"FrameStart with the clock set back: negative time unchanged",
+       [](AMemoryLogger& l) {
+         Qel::OS::SetManualClock(5'836'668 - 2'500);
+         l.FrameStart();
+       },
+       " , , , 2.00, 0.125000, FC_Start 2, -2.50,\r\n"},
+      {"FrameStart exactly 800 000 ticks later: kept",
+       [](AMemoryLogger& l) {
+         Qel::OS::SetManualClock(5'834'168 + 800'000);
+         l.FrameStart();
+       },
+       " , , , 2.00, 0.125000, FC_Start 2, 800.00,\r\n"},
+      {"FrameEnd with nothing changed",
+       [](AMemoryLogger& l) {
+         Qel::OS::SetManualClock(6'634'168 + 16'000);
+         l.FrameEnd();
+       },
+       " , , , 2.00, 0.125000, FC_End 2, 0,0.00, 16.00,\r\n"},
+      {"creation of 1536 bytes: 1.50 kilobytes, 1 048 576 in use: 1.00 megabytes",
+       [&](AMemoryLogger& l) {
+         SetMemory(kMB, 0.25f);
+         l.LogResource(&mesh);
+       },
+       "Mesh, Create, +1.50, 1.00, 0.250000, ,0 \r\n"},
+      {"release: a minus before the kilobytes; pressure with 6 decimals",
+       [&](AMemoryLogger& l) {
+         SetMemory(kMB + kMB / 2, 0.1234567f);
+         l.LogResource(&texture);
+       },
+       "Texture2D, Release, -4096.00, 1.50, 0.123457, ,0 \r\n"},
+      {"null event: nothing", [](AMemoryLogger& l) { l.LogResource(nullptr); }, ""},
+      {"type name longer than the line buffer: the whole line",
+       [&](AMemoryLogger& l) {
+         SetMemory(0, 0.0f);
+         l.LogResource(&longNamed);
+       },
+       std::string(300, 'x') + ", Create, +1.00, 0.00, 0.000000, ,0 \r\n"},
+      {"type name beyond ASCII: UTF-8", [&](AMemoryLogger& l) { l.LogResource(&accented); },
+       "Ger\xc3\xa4t\xe6\xbc\xa2, Create, +0.00, 0.00, 0.000000, ,0 \r\n"},
+      {"host line holding '%': unchanged", [](AMemoryLogger& l) { l.AddLine(KString(L"%s %d %% 100%\n")); },
+       "%s %d %% 100%\r\n"},
+      {"host lines get no line end of their own",
+       [](AMemoryLogger& l) {
+         l.AddLine(KString(L"no end"));
+         l.AddLine(KString(L", then one\n"));
+       },
+       "no end, then one\r\n"},
+      {"host line with several line ends", [](AMemoryLogger& l) { l.AddLine(KString(L"a\nb\n\n")); },
+       "a\r\nb\r\n\r\n"},
+  };
+
+  AMemoryLogger& logger = Logger();
+  for (const Step& step : steps) step.act(logger);
+  logger.Stop();
+  Qel::OS::UseSystemClock();
+
+  const std::string file = FileBytes();
+  ASSERT_EQ(file.compare(0, kHeaderBytes.size(), kHeaderBytes), 0) << file;
+  std::size_t at = kHeaderBytes.size();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(file.substr(at, step.expected.size()), step.expected);
+    at += step.expected.size();
+  }
+  EXPECT_EQ(at, file.size()) << "more than the steps wrote: " << file.substr(at);
+}
+
+TEST_F(DeviceMemoryLoggerTest, NewFileReplacesTheOldOneAndBeginsWithTheHeader) {
+  {
+    std::ofstream stale(LogPath(), std::ios::binary);
+    stale << "an older run's lines\n";
+  }
+  ::testing::internal::CaptureStdout();
+  AMemoryLogger& logger = Logger();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "File Create.\n");
+  EXPECT_EQ(FileBytes(), kHeaderBytes);  // written before the first call returns
+  logger.AddLine(KString(L"one\n"));
+  logger.Stop();
+  EXPECT_EQ(FileBytes(), kHeaderBytes + "one\r\n");
+}
+
+// Two processes one after the other, each making the logger and queueing one
+// line: each run's file holds its header and its own line only.
+TEST_F(DeviceMemoryLoggerTest, EachProcessBeginsTheFileAgain) {
+  for (const char* run : {"first run\n", "second run\n"}) {
+    SCOPED_TRACE(run);
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      AMemoryLogger* logger = GetMemLoggerInstance();
+      logger->AddLine(KString(Qel::Objects::FromUtf8(run).c_str()));
+      logger->Stop();
+      std::fflush(stdout);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string line = run;
+    line.insert(line.size() - 1, "\r");
+    EXPECT_EQ(FileBytes(), kHeaderBytes + line);
+  }
+}
+
+TEST_F(DeviceMemoryLoggerTest, StopWritesWhatWasQueuedBeforeItAndNothingAfter) {
+  AMemoryLogger& logger = Logger();
+  std::string expected = kHeaderBytes;
+  for (int i = 0; i < 1000; ++i) {
+    const std::wstring line = L"before " + std::to_wstring(i) + L"\n";
+    logger.AddLine(KString(line.c_str()));
+    expected += "before " + std::to_string(i) + "\r\n";
+  }
+  logger.Stop();
+  EXPECT_EQ(FileBytes(), expected);
+
+  logger.AddLine(KString(L"after\n"));
+  const ResourceMemoryEvent event{Intern(L"Mesh"), true, 1};
+  logger.LogResource(&event);
+  logger.FrameStart();
+  logger.FrameEnd();
+  logger.Stop();  // a second Stop has no writer to wait for and does nothing
+  std::this_thread::sleep_for(3 * Qel::Utilities::RecordToFile::kIdleSleep);
+  EXPECT_EQ(FileBytes(), expected);
+}
+
+// The log file's path is a folder, so it cannot be opened: no header, nothing
+// written, no crash. Once the path is free, the lines queued meanwhile arrive.
+TEST_F(DeviceMemoryLoggerTest, LinesWaitWhileTheFileCannotBeOpened) {
+  std::filesystem::create_directory(LogPath());
+  ::testing::internal::CaptureStdout();
+  AMemoryLogger& logger = Logger();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");  // nothing was created
+  logger.AddLine(KString(L"kept 1\n"));
+  logger.AddLine(KString(L"kept 2\n"));
+  std::this_thread::sleep_for(3 * Qel::Utilities::RecordToFile::kIdleSleep);  // batches that could not open
+  EXPECT_TRUE(std::filesystem::is_directory(LogPath()));
+
+  std::filesystem::remove(LogPath());
+  EXPECT_TRUE(FileComesToHold("kept 1\r\nkept 2\r\n"));  // while the logger still runs
+  logger.AddLine(KString(L"kept 3\n"));
+  logger.Stop();
+  EXPECT_EQ(FileBytes(), "kept 1\r\nkept 2\r\nkept 3\r\n");
+}
+
+}  // namespace
