@@ -20,11 +20,20 @@ namespace Qel::Graphics {
 
 // ---- Render nodes (QelGraphics). --------------------------------------------
 
-class ISpatialCell : public Objects::ISpatialNode {};
+class ISpatialCell : public Objects::ISpatialNode {
+ public:
+  ~ISpatialCell() override;
+};
 
-class ARenderNode : public Objects::ISpatialNode, public Objects::ARefCounted {};
+class ARenderNode : public Objects::ISpatialNode, public Objects::ARefCounted {
+ public:
+  ~ARenderNode() override;
+};
 
-class APrimitiveNode : public ARenderNode {};
+class APrimitiveNode : public ARenderNode {
+ public:
+  ~APrimitiveNode() override;
+};
 
 template <class T>
 class PointNode : public APrimitiveNode {};
@@ -44,26 +53,53 @@ class CircleArcNode : public ALineNode<T> {};
 template <class T>
 class CircleNode : public ALineNode<T> {};
 
-class GeometryNode : public ARenderNode {};
+class GeometryNode : public ARenderNode {
+ public:
+  ~GeometryNode() override;
+};
 
-class GeometryNodeDouble : public GeometryNode {};
+class GeometryNodeDouble : public GeometryNode {
+ public:
+  ~GeometryNodeDouble() override;
+};
 
 template <class T>
 class ImageNode2 : public ARenderNode {};
 
-class BaseGroupNode : public ARenderNode {};
+class BaseGroupNode : public ARenderNode {
+ public:
+  ~BaseGroupNode() override;
+};
 
-class GroupNode : public BaseGroupNode {};
+class GroupNode : public BaseGroupNode {
+ public:
+  ~GroupNode() override;
+};
 
-class FilterNode : public ARenderNode {};
+class FilterNode : public ARenderNode {
+ public:
+  ~FilterNode() override;
+};
 
-class Billboard : public Objects::ARefCounted {};
+class Billboard : public Objects::ARefCounted {
+ public:
+  ~Billboard() override;
+};
 
-class ListOfNodes : public Objects::_ArrayList<ARenderNode*, Objects::RefCountedLifetime<ARenderNode*>> {};
+class ListOfNodes : public Objects::_ArrayList<ARenderNode*, Objects::RefCountedLifetime<ARenderNode*>> {
+ public:
+  ~ListOfNodes() override;
+};
 
-class UnorderedListOfNodes : public Objects::_UnorderedList<ARenderNode*, Objects::RefCountedLifetime<ARenderNode*>> {};
+class UnorderedListOfNodes : public Objects::_UnorderedList<ARenderNode*, Objects::RefCountedLifetime<ARenderNode*>> {
+ public:
+  ~UnorderedListOfNodes() override;
+};
 
-class ListOfItems : public Objects::_ArrayList<GeometryNode*, Objects::RefCountedLifetime<GeometryNode*>> {};
+class ListOfItems : public Objects::_ArrayList<GeometryNode*, Objects::RefCountedLifetime<GeometryNode*>> {
+ public:
+  ~ListOfItems() override;
+};
 
 // Holds a list of render nodes. No virtual functions.
 class RenderNodeList {};
@@ -78,13 +114,25 @@ class AttributeCache : public AttributeLODList {};
 
 // ---- Styles, stylized lines and procedural fragments (QelGraphics). ---------
 
-class StyleGraph : public Devices::FragmentGraph {};
+class StyleGraph : public Devices::FragmentGraph {
+ public:
+  ~StyleGraph() override;
+};
 
-class StyleFragment : public Devices::AProcFragment {};
+class StyleFragment : public Devices::AProcFragment {
+ public:
+  ~StyleFragment() override;
+};
 
-class ScriptFragment : public Devices::AProcFragment {};
+class ScriptFragment : public Devices::AProcFragment {
+ public:
+  ~ScriptFragment() override;
+};
 
-class ComposeRegionFragment : public Devices::AProcFragment {};
+class ComposeRegionFragment : public Devices::AProcFragment {
+ public:
+  ~ComposeRegionFragment() override;
+};
 
 class ScriptInterpreter {
  public:
@@ -102,19 +150,37 @@ class ChannelDesc {
 // One polyline of a line buffer. No virtual functions.
 class PolylineDesc {};
 
-class EditableLineBuffer : public Objects::IClone, public Objects::ARefCounted, public Objects::IDelete {};
+class EditableLineBuffer : public Objects::IClone, public Objects::ARefCounted, public Objects::IDelete {
+ public:
+  ~EditableLineBuffer() override;
+};
 
 // ---- Worlds (QelGraphics). --------------------------------------------------
 
-class AWorld : public Objects::IWorld, public Objects::AAttachable {};
+class AWorld : public Objects::IWorld, public Objects::AAttachable {
+ public:
+  ~AWorld() override;
+};
 
-class SingleNodeWorld : public AWorld {};
+class SingleNodeWorld : public AWorld {
+ public:
+  ~SingleNodeWorld() override;
+};
 
-class ConsolidatedWorld : public AWorld {};
+class ConsolidatedWorld : public AWorld {
+ public:
+  ~ConsolidatedWorld() override;
+};
 
-class LODConsolidatedWorld : public AWorld {};
+class LODConsolidatedWorld : public AWorld {
+ public:
+  ~LODConsolidatedWorld() override;
+};
 
-class ARenderList : public Objects::IClone, public AWorld {};
+class ARenderList : public Objects::IClone, public AWorld {
+ public:
+  ~ARenderList() override;
+};
 
 // The skip list and skip set of render nodes, by the pointers that own them.
 using RenderNodePtr = Objects::AutoPtr<ARenderNode, Objects::Atomic<ARenderNode*>>;
@@ -123,78 +189,165 @@ using RenderNodeSkipList = Objects::SkipList<RenderNodePtr, RenderNodePtr, ARend
 using RenderNodeSkipSet =
     Objects::SkipSet<RenderNodePtr, ARenderNode*, const ARenderNode*, Objects::StandardSkipListCompare<const ARenderNode*>>;
 
-class RenderSkipList : public AWorld {};
+class RenderSkipList : public AWorld {
+ public:
+  ~RenderSkipList() override;
+};
 
 // ---- Spatial cells and their iterators (QelGraphics). -----------------------
 
-class BSPCell : public ISpatialCell {};
+class BSPCell : public ISpatialCell {
+ public:
+  ~BSPCell() override;
+};
 
-class LODConsolidationCell : public BSPCell {};
+class LODConsolidationCell : public BSPCell {
+ public:
+  ~LODConsolidationCell() override;
+};
 
-class CellIterator : public Objects::IWorldIterator {};
+class CellIterator : public Objects::IWorldIterator {
+ public:
+  ~CellIterator() override;
+};
 
-class BSPCellIterator : public CellIterator {};
+class BSPCellIterator : public CellIterator {
+ public:
+  ~BSPCellIterator() override;
+};
 
-class TraversalStateList : public Objects::AFlags, public Objects::ARefCounted, public Objects::IClone {};
+class TraversalStateList : public Objects::AFlags, public Objects::ARefCounted, public Objects::IClone {
+ public:
+  ~TraversalStateList() override;
+};
 
-class ClientTraversalState : public Objects::IClone, public Objects::IBaseInterface, public Objects::IDelete {};
+class ClientTraversalState : public Objects::IClone, public Objects::IBaseInterface, public Objects::IDelete {
+ public:
+  ~ClientTraversalState() override;
+};
 
 // ---- Consolidation (QelGraphics). -------------------------------------------
 
-class CandidateItemNode : public ARenderNode {};
+class CandidateItemNode : public ARenderNode {
+ public:
+  ~CandidateItemNode() override;
+};
 
-class ConsolidationNode : public ARenderNode {};
+class ConsolidationNode : public ARenderNode {
+ public:
+  ~ConsolidationNode() override;
+};
 
-class LODConsolidationNode : public ARenderNode {};
+class LODConsolidationNode : public ARenderNode {
+ public:
+  ~LODConsolidationNode() override;
+};
 
-class ConsolidationItem : public Devices::RenderItem {};
+class ConsolidationItem : public Devices::RenderItem {
+ public:
+  ~ConsolidationItem() override;
+};
 
 // One source of a consolidated item. No virtual functions.
 class ConsolidationSource {};
 
 class ConsolidationSources
-    : public Objects::_UnorderedList<ConsolidationSource, Objects::NoLifetime<ConsolidationSource>> {};
+    : public Objects::_UnorderedList<ConsolidationSource, Objects::NoLifetime<ConsolidationSource>> {
+ public:
+  ~ConsolidationSources() override;
+};
 
-class ConsolidationBucket : public Objects::IDelete {};
+class ConsolidationBucket : public Objects::IDelete {
+ public:
+  ~ConsolidationBucket() override;
+};
 
-class BaseBucketKey : public Objects::IBaseInterface, public Objects::IDelete {};
+class BaseBucketKey : public Objects::IBaseInterface, public Objects::IDelete {
+ public:
+  ~BaseBucketKey() override;
+};
 
 class ConsolidationBuckets
-    : public Objects::_HashMap<ConsolidationBucket*, BaseBucketKey*, Objects::_Hasher<BaseBucketKey*>> {};
+    : public Objects::_HashMap<ConsolidationBucket*, BaseBucketKey*, Objects::_Hasher<BaseBucketKey*>> {
+ public:
+  ~ConsolidationBuckets() override;
+};
 
-class ConsolidationLodBuckets : public ConsolidationBuckets {};
+class ConsolidationLodBuckets : public ConsolidationBuckets {
+ public:
+  ~ConsolidationLodBuckets() override;
+};
 
 // A bin of occurrence items; a consolidation bin is one that also holds
 // render nodes of its own.
-class AOccurrenceItemBin : public Objects::ARefCounted {};
+class AOccurrenceItemBin : public Objects::ARefCounted {
+ public:
+  ~AOccurrenceItemBin() override;
+};
 
-class ConsolidationBin : public AOccurrenceItemBin {};
+class ConsolidationBin : public AOccurrenceItemBin {
+ public:
+  ~ConsolidationBin() override;
+};
 
-class ConsolidationBins : public Objects::_UnorderedList<ConsolidationBin*, Objects::RefCountedLifetime<ConsolidationBin*>> {};
+class ConsolidationBins : public Objects::_UnorderedList<ConsolidationBin*, Objects::RefCountedLifetime<ConsolidationBin*>> {
+ public:
+  ~ConsolidationBins() override;
+};
 
 class OccurrenceItemBins
-    : public Objects::_UnorderedList<AOccurrenceItemBin*, Objects::RefCountedLifetime<AOccurrenceItemBin*>> {};
+    : public Objects::_UnorderedList<AOccurrenceItemBin*, Objects::RefCountedLifetime<AOccurrenceItemBin*>> {
+ public:
+  ~OccurrenceItemBins() override;
+};
 
 class ListOfConsolidationBins
-    : public Objects::_ArrayList<AOccurrenceItemBin*, Objects::NoLifetime<AOccurrenceItemBin*>> {};
+    : public Objects::_ArrayList<AOccurrenceItemBin*, Objects::NoLifetime<AOccurrenceItemBin*>> {
+ public:
+  ~ListOfConsolidationBins() override;
+};
 
 // ---- Draw order (QelGraphics). ----------------------------------------------
 
-class BaseDrawOrderWorld : public AWorld {};
+class BaseDrawOrderWorld : public AWorld {
+ public:
+  ~BaseDrawOrderWorld() override;
+};
 
-class DrawZDepthWorld : public BaseDrawOrderWorld {};
+class DrawZDepthWorld : public BaseDrawOrderWorld {
+ public:
+  ~DrawZDepthWorld() override;
+};
 
-class DrawOrderWorld : public BaseDrawOrderWorld {};
+class DrawOrderWorld : public BaseDrawOrderWorld {
+ public:
+  ~DrawOrderWorld() override;
+};
 
-class DrawOrderLODConsolidation : public LODConsolidatedWorld {};
+class DrawOrderLODConsolidation : public LODConsolidatedWorld {
+ public:
+  ~DrawOrderLODConsolidation() override;
+};
 
-class DrawZDepthSegment : public GroupNode {};
+class DrawZDepthSegment : public GroupNode {
+ public:
+  ~DrawZDepthSegment() override;
+};
 
-class DrawOrderedSegment : public DrawZDepthSegment {};
+class DrawOrderedSegment : public DrawZDepthSegment {
+ public:
+  ~DrawOrderedSegment() override;
+};
 
-class NodeAttachment : public Objects::IDelete {};
+class NodeAttachment : public Objects::IDelete {
+ public:
+  ~NodeAttachment() override;
+};
 
-class DrawOrderNodeAttachment : public NodeAttachment {};
+class DrawOrderNodeAttachment : public NodeAttachment {
+ public:
+  ~DrawOrderNodeAttachment() override;
+};
 
 // ---- Object managers (QelGraphics). -----------------------------------------
 
@@ -203,45 +356,84 @@ class IObjectManager {
   virtual ~IObjectManager();
 };
 
-class StandardObjectManager : public IObjectManager {};
+class StandardObjectManager : public IObjectManager {
+ public:
+  ~StandardObjectManager() override;
+};
 
-class PersistentObjectManager : public StandardObjectManager {};
+class PersistentObjectManager : public StandardObjectManager {
+ public:
+  ~PersistentObjectManager() override;
+};
 
-class PersistentDrawOrderObjectManager : public PersistentObjectManager {};
+class PersistentDrawOrderObjectManager : public PersistentObjectManager {
+ public:
+  ~PersistentDrawOrderObjectManager() override;
+};
 
 // ---- Occurrences (QelGraphics). ---------------------------------------------
 
-class Occurrence : public Objects::ARefCounted {};
+class Occurrence : public Objects::ARefCounted {
+ public:
+  ~Occurrence() override;
+};
 
 namespace Occurrences {
 
-class AOccurrenceNode : public ARenderNode {};
+class AOccurrenceNode : public ARenderNode {
+ public:
+  ~AOccurrenceNode() override;
+};
 
 }  // namespace Occurrences
 
-class OccurrenceNode : public Occurrences::AOccurrenceNode {};
+class OccurrenceNode : public Occurrences::AOccurrenceNode {
+ public:
+  ~OccurrenceNode() override;
+};
 
 // ---- Dependency notifiers (QelGraphics). ------------------------------------
 
-class DependencyNotifier : public Objects::IBaseInterface {};
+class DependencyNotifier : public Objects::IBaseInterface {
+ public:
+  ~DependencyNotifier() override;
+};
 
-class ConsolidationNotifier : public DependencyNotifier {};
+class ConsolidationNotifier : public DependencyNotifier {
+ public:
+  ~ConsolidationNotifier() override;
+};
 
-class NotifierList : public Objects::IBaseInterface, public Objects::IDelete {};
+class NotifierList : public Objects::IBaseInterface, public Objects::IDelete {
+ public:
+  ~NotifierList() override;
+};
 
-class ListOfNotifiers : public Objects::_ArrayList<DependencyNotifier*, Objects::NoLifetime<DependencyNotifier*>> {};
+class ListOfNotifiers : public Objects::_ArrayList<DependencyNotifier*, Objects::NoLifetime<DependencyNotifier*>> {
+ public:
+  ~ListOfNotifiers() override;
+};
 
 // ---- Change packets (QelGraphics). ------------------------------------------
 
-class IChangePacket : public Objects::ARefCounted {};
+class IChangePacket : public Objects::ARefCounted {
+ public:
+  ~IChangePacket() override;
+};
 
-class ChangePacket : public IChangePacket {};
+class ChangePacket : public IChangePacket {
+ public:
+  ~ChangePacket() override;
+};
 
 using ChangePacketPtr = Objects::AutoPtr<IChangePacket, Objects::Atomic<IChangePacket*>>;
 
 // The queue of change packets that an object manager has not applied yet.
 class ListOfChangePacket
-    : public tbb::strict_ppl::concurrent_queue<ChangePacketPtr, tbb::cache_aligned_allocator<ChangePacketPtr>> {};
+    : public tbb::strict_ppl::concurrent_queue<ChangePacketPtr, tbb::cache_aligned_allocator<ChangePacketPtr>> {
+ public:
+  ~ListOfChangePacket() override;
+};
 
 }  // namespace Qel::Graphics
 
@@ -249,9 +441,15 @@ namespace Qel::Text {
 
 // ---- Text nodes (QelGraphics). ----------------------------------------------
 
-class ATextNode : public Graphics::ARenderNode {};
+class ATextNode : public Graphics::ARenderNode {
+ public:
+  ~ATextNode() override;
+};
 
-class SingleTextNode : public ATextNode {};
+class SingleTextNode : public ATextNode {
+ public:
+  ~SingleTextNode() override;
+};
 
 // The level-of-detail runs of a text node. No virtual functions.
 class TextLODList {};
@@ -264,17 +462,60 @@ namespace Qel::Utilities {
 
 // ---- Margin fragments (QelGraphics). ----------------------------------------
 
-class NPR_ObjectHaloPassMarginFragment : public Devices::AProcFragment {};
-class NPR_DepthIdPassMarginFragment : public Devices::AProcFragment {};
-class NPR_DilationIdPassMarginFragment : public Devices::AProcFragment {};
-class NPR_SelectionCompositePassMarginFragment : public Devices::AProcFragment {};
-class NPR_BicolorDilationPassMarginFragment : public Devices::AProcFragment {};
-class NPR_FaceMaskPassMarginFragment : public Devices::AProcFragment {};
-class NPR_LineMaskPassMarginFragment : public Devices::AProcFragment {};
-class NPR_FastBlurPostProcessPassMarginFragment : public Devices::AProcFragment {};
-class NPR_DownSampleToBlackWhitePassMarginFragment : public Devices::AProcFragment {};
-class VE_Draw3DFragmentMarginFragment : public Devices::AProcFragment {};
-class VE_ClearFragmentMarginFragment : public Devices::AProcFragment {};
+class NPR_ObjectHaloPassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_ObjectHaloPassMarginFragment() override;
+};
+
+class NPR_DepthIdPassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_DepthIdPassMarginFragment() override;
+};
+
+class NPR_DilationIdPassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_DilationIdPassMarginFragment() override;
+};
+
+class NPR_SelectionCompositePassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_SelectionCompositePassMarginFragment() override;
+};
+
+class NPR_BicolorDilationPassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_BicolorDilationPassMarginFragment() override;
+};
+
+class NPR_FaceMaskPassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_FaceMaskPassMarginFragment() override;
+};
+
+class NPR_LineMaskPassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_LineMaskPassMarginFragment() override;
+};
+
+class NPR_FastBlurPostProcessPassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_FastBlurPostProcessPassMarginFragment() override;
+};
+
+class NPR_DownSampleToBlackWhitePassMarginFragment : public Devices::AProcFragment {
+ public:
+  ~NPR_DownSampleToBlackWhitePassMarginFragment() override;
+};
+
+class VE_Draw3DFragmentMarginFragment : public Devices::AProcFragment {
+ public:
+  ~VE_Draw3DFragmentMarginFragment() override;
+};
+
+class VE_ClearFragmentMarginFragment : public Devices::AProcFragment {
+ public:
+  ~VE_ClearFragmentMarginFragment() override;
+};
 
 }  // namespace Qel::Utilities
 

@@ -38,14 +38,20 @@ class IUniqueName {
   virtual ~IUniqueName();
 };
 
-class AUniqueName : public IUniqueName {};
+class AUniqueName : public IUniqueName {
+ public:
+  ~AUniqueName() override;
+};
 
 class ICategory {
  public:
   virtual ~ICategory();
 };
 
-class ACategory : public ICategory {};
+class ACategory : public ICategory {
+ public:
+  ~ACategory() override;
+};
 
 class AFlags {
  public:
@@ -86,7 +92,10 @@ class IValueEquals {
 
 // ---- Reference counting and attachments (QelObjects). -----------------------
 
-class ARefCounted : public IBaseInterface {};
+class ARefCounted : public IBaseInterface {
+ public:
+  ~ARefCounted() override;
+};
 
 // A record of data attached to an object, linked into the object's chain.
 // No virtual functions.
@@ -96,13 +105,22 @@ class Attachment {};
 // No virtual functions.
 class AAttachable {};
 
-class APageableData : public ARefCounted {};
+class APageableData : public ARefCounted {
+ public:
+  ~APageableData() override;
+};
 
-class SharedMatrix : public IClone, public ARefCounted {};
+class SharedMatrix : public IClone, public ARefCounted {
+ public:
+  ~SharedMatrix() override;
+};
 
 // ---- Primitives (QelObjects). -----------------------------------------------
 
-class APrimitive : public ARefCounted, public AUniqueName {};
+class APrimitive : public ARefCounted, public AUniqueName {
+ public:
+  ~APrimitive() override;
+};
 
 template <class T>
 class Point : public APrimitive {};
@@ -129,15 +147,27 @@ class BoundedPlane : public Surface<T> {};
 template <class T>
 class PointArray : public APrimitive, public _ArrayList<Point<T>, NoLifetime<Point<T>>> {};
 
-class APrimitiveContext : public IClone, public ARefCounted {};
+class APrimitiveContext : public IClone, public ARefCounted {
+ public:
+  ~APrimitiveContext() override;
+};
 
-class APrimitiveIterator : public ARefCounted {};
+class APrimitiveIterator : public ARefCounted {
+ public:
+  ~APrimitiveIterator() override;
+};
 
-class SinglePrimitiveIterator : public APrimitiveIterator {};
+class SinglePrimitiveIterator : public APrimitiveIterator {
+ public:
+  ~SinglePrimitiveIterator() override;
+};
 
 // ---- Images (QelObjects). ---------------------------------------------------
 
-class ImageAttribute : public ARefCounted {};
+class ImageAttribute : public ARefCounted {
+ public:
+  ~ImageAttribute() override;
+};
 
 template <class T>
 class Image : public ARefCounted {};
@@ -148,7 +178,10 @@ class Image : public ARefCounted {};
 template <class T>
 struct XPlane {};
 
-class APlaneSetBase : public ARefCounted {};
+class APlaneSetBase : public ARefCounted {
+ public:
+  ~APlaneSetBase() override;
+};
 
 template <class T>
 class XPlaneSet : public APlaneSetBase {};
@@ -160,15 +193,27 @@ class ARandomGenerator {
   virtual ~ARandomGenerator();
 };
 
-class ISampleGenerator : public IPlugInObject, public AAttachable {};
+class ISampleGenerator : public IPlugInObject, public AAttachable {
+ public:
+  ~ISampleGenerator() override;
+};
 
-class ASampleGenerator : public ISampleGenerator {};
+class ASampleGenerator : public ISampleGenerator {
+ public:
+  ~ASampleGenerator() override;
+};
 
 // ---- Locales (QelObjects). --------------------------------------------------
 
-class ALocaleStrategy : public IClone, public IBaseInterface, public IDelete {};
+class ALocaleStrategy : public IClone, public IBaseInterface, public IDelete {
+ public:
+  ~ALocaleStrategy() override;
+};
 
-class ALocale : public IBaseInterface {};
+class ALocale : public IBaseInterface {
+ public:
+  ~ALocale() override;
+};
 
 // ---- Spatial nodes, world iterators and worlds (QelObjects). ----------------
 
@@ -182,7 +227,10 @@ class IWorldIterator {
   virtual ~IWorldIterator();
 };
 
-class IWorld : public ARefCounted {};
+class IWorld : public ARefCounted {
+ public:
+  ~IWorld() override;
+};
 
 // ---- Value types (QelObjects). No virtual functions. ------------------------
 
@@ -198,14 +246,23 @@ struct SegmentIndexDesc {};
 template <class E, class L>
 class _FixedList : public _ListBase<E, L> {};
 
-class ListOfPUStrings : public _ArrayList<UString*, NoLifetime<UString*>> {};
+class ListOfPUStrings : public _ArrayList<UString*, NoLifetime<UString*>> {
+ public:
+  ~ListOfPUStrings() override;
+};
 
-class ListOfInts : public _ArrayList<int, NoLifetime<int>> {};
+class ListOfInts : public _ArrayList<int, NoLifetime<int>> {
+ public:
+  ~ListOfInts() override;
+};
 
 template <class T>
 class ListOfPoints3D : public _ArrayList<Qel::vec3<T>, NoLifetime<Qel::vec3<T>>> {};
 
-class SegmentIndexDescList : public _ArrayList<SegmentIndexDesc, NoLifetime<SegmentIndexDesc>> {};
+class SegmentIndexDescList : public _ArrayList<SegmentIndexDesc, NoLifetime<SegmentIndexDesc>> {
+ public:
+  ~SegmentIndexDescList() override;
+};
 
 // ---- The skip list of pointers (QelObjects). No virtual functions. ----------
 

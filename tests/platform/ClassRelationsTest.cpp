@@ -69,93 +69,105 @@ struct Concrete<O::_HashTable<O::_KeyValue<V, K>, K, O::_KeyValueHasher<V, K, H>
   using type = O::_HashMap<V, K, H>;
 };
 
-struct RowCheck {
-  std::type_index base;
-  std::type_index subclass;
-  const char* baseName;
-  const char* subclassName;
-  bool relation;     // the subclass derives from the base
-  bool knownNon;     // one of the rows named above
-  bool castResult;   // relation: found again from its base part; otherwise: nothing found
+// What one row says and what the model makes of it. Everything but the cast
+// is known at compile time.
+struct RowFacts {
+  const std::type_info& base;
+  const std::type_info& subclass;
+  bool relation;   // the subclass derives from the base
+  bool knownNon;   // one of the rows named above
+  bool (*cast)();  // relation: the subclass is found again from its base part; otherwise: nothing is found
 };
 
 template <int I>
-RowCheck CheckRow() {
+bool CastOfRow() {
   using B = typename TableRow<I>::B;
   using S = typename TableRow<I>::S;
-  constexpr bool relation = std::is_base_of_v<B, S>;
-  static_assert(relation != kKnownNonRelation<B, S>,
-                "a row of the registration table that the model does not hold as a base-to-derived relation");
-  RowCheck check{typeid(B), typeid(S), rtti::ReadableNameOf<B>(), rtti::ReadableNameOf<S>(), relation,
-                 kKnownNonRelation<B, S>, false};
-  if constexpr (relation) {
+  if constexpr (std::is_base_of_v<B, S>) {
     auto object = std::make_unique<typename Concrete<S>::type>();
     S* subclass = object.get();
     B* base = subclass;
-    check.castResult = dynamic_cast<S*>(base) == subclass;
+    return dynamic_cast<S*>(base) == subclass;
   } else {
     auto object = std::make_unique<B>();
-    check.castResult = dynamic_cast<S*>(object.get()) == nullptr;
+    return dynamic_cast<S*>(object.get()) == nullptr;
   }
-  return check;
+}
+
+// Fails to compile, naming B and S, for a row that the model does not hold
+// as the table says.
+template <class B, class S>
+constexpr bool RelationOfRow() {
+  constexpr bool relation = std::is_base_of_v<B, S>;
+  static_assert(relation != kKnownNonRelation<B, S>,
+                "a row of the registration table that the model does not hold as a base-to-derived relation");
+  return relation;
+}
+
+template <int I>
+constexpr RowFacts FactsOfRow() {
+  using B = typename TableRow<I>::B;
+  using S = typename TableRow<I>::S;
+  return {typeid(B), typeid(S), RelationOfRow<B, S>(), kKnownNonRelation<B, S>, &CastOfRow<I>};
 }
 
 template <int... I>
-std::vector<RowCheck> CheckRows(std::integer_sequence<int, I...>) {
-  return {CheckRow<I>()...};
+constexpr std::array<RowFacts, kRowCount> FactsOfRows(std::integer_sequence<int, I...>) {
+  return {{FactsOfRow<I>()...}};
 }
 
-const std::vector<RowCheck>& Rows() {
-  static const std::vector<RowCheck> rows = CheckRows(AllRows{});
-  return rows;
-}
+constexpr std::array<RowFacts, kRowCount> kRows = FactsOfRows(AllRows{});
 
-// Whether class C is, or derives from, the subclass of each row. The compiler's
-// own base-of test, written out over every row for each class.
+// Whether class C is, or derives from, the subclass of each row, by the
+// compiler's own base-of test.
 using EntryFlags = std::array<bool, kRowCount>;
 
 template <class C, int... J>
-EntryFlags DerivesFromEntries(std::integer_sequence<int, J...>) {
+constexpr EntryFlags DerivesFromEntries(std::integer_sequence<int, J...>) {
   return {{__is_base_of(typename TableRow<J>::S, C)...}};
 }
 
 template <int... I>
-std::vector<EntryFlags> SubclassesDeriveFromEntries(std::integer_sequence<int, I...> rows) {
-  return {DerivesFromEntries<typename TableRow<I>::S>(rows)...};
+constexpr std::array<EntryFlags, kRowCount> SubclassesDeriveFromEntries(std::integer_sequence<int, I...>) {
+  return {{DerivesFromEntries<typename TableRow<I>::S>(AllRows{})...}};
 }
 
 template <int... I>
-std::vector<EntryFlags> BasesDeriveFromEntries(std::integer_sequence<int, I...> rows) {
-  return {DerivesFromEntries<typename TableRow<I>::B>(rows)...};
+constexpr std::array<EntryFlags, kRowCount> BasesDeriveFromEntries(std::integer_sequence<int, I...>) {
+  return {{DerivesFromEntries<typename TableRow<I>::B>(AllRows{})...}};
 }
+
+constexpr std::array<EntryFlags, kRowCount> kSubclassDerives = SubclassesDeriveFromEntries(AllRows{});
+constexpr std::array<EntryFlags, kRowCount> kBaseDerives = BasesDeriveFromEntries(AllRows{});
+
+std::string Name(const std::type_info& type) { return rtti::ReadableName(type); }
 
 // For each row, the index of the first row of its base: rows with the same
 // number stand in one list.
 std::vector<int> ListOfRow() {
   std::map<std::type_index, int> first;
   std::vector<int> list;
-  for (int i = 0; i < kRowCount; ++i) list.push_back(first.emplace(Rows()[i].base, i).first->second);
+  for (int i = 0; i < kRowCount; ++i) list.push_back(first.emplace(kRows[i].base, i).first->second);
   return list;
 }
 
 TEST(ClassRelationsTest, EveryRowButTheKnownOnesIsARelationFoundAgainFromItsBase) {
-  ASSERT_EQ(static_cast<int>(Rows().size()), kRowCount);
-  for (const RowCheck& row : Rows()) {
-    SCOPED_TRACE(std::string(row.baseName) + " -> " + row.subclassName);
+  for (const RowFacts& row : kRows) {
+    SCOPED_TRACE(Name(row.base) + " -> " + Name(row.subclass));
     EXPECT_NE(row.relation, row.knownNon);
-    EXPECT_TRUE(row.castResult);
+    EXPECT_TRUE(row.cast());
   }
 }
 
 TEST(ClassRelationsTest, KnownRowsThatAreNoRelationAreTheVertexBufferListGroupAndTheAttachment) {
   int vertexBufferList = 0, vertexBufferListRelations = 0, others = 0;
-  for (const RowCheck& row : Rows()) {
+  for (const RowFacts& row : kRows) {
     if (row.base == typeid(VertexBufferListBase)) {
       ++vertexBufferList;
       if (row.relation) ++vertexBufferListRelations;
     } else if (row.knownNon) {
       ++others;
-      EXPECT_TRUE(row.base == typeid(O::IClone) && row.subclass == typeid(O::Attachment)) << row.subclassName;
+      EXPECT_TRUE(row.base == typeid(O::IClone) && row.subclass == typeid(O::Attachment)) << Name(row.subclass);
     }
   }
   EXPECT_EQ(vertexBufferList, 45);
@@ -166,14 +178,14 @@ TEST(ClassRelationsTest, KnownRowsThatAreNoRelationAreTheVertexBufferListGroupAn
 
 // Within one list no entry is, derives from or is a base of another entry.
 TEST(ClassRelationsTest, NoEntryOfAListIsRelatedToAnother) {
-  const std::vector<EntryFlags> derives = SubclassesDeriveFromEntries(AllRows{});
+  const auto& derives = kSubclassDerives;
   const std::vector<int> list = ListOfRow();
   int pairs = 0;
   for (int i = 0; i < kRowCount; ++i) {
     for (int j = i + 1; j < kRowCount; ++j) {
       if (list[i] != list[j]) continue;
       ++pairs;
-      SCOPED_TRACE(std::string(Rows()[i].baseName) + ": " + Rows()[i].subclassName + " / " + Rows()[j].subclassName);
+      SCOPED_TRACE(Name(kRows[i].base) + ": " + Name(kRows[i].subclass) + " / " + Name(kRows[j].subclass));
       EXPECT_FALSE(derives[i][j]);  // is or derives from the other
       EXPECT_FALSE(derives[j][i]);  // is or is a base of the other
     }
@@ -185,26 +197,26 @@ TEST(ClassRelationsTest, NoEntryOfAListIsRelatedToAnother) {
 // one entry of any list can find an object.
 TEST(ClassRelationsTest, NoClassOfTheTableDerivesFromTwoEntriesOfOneList) {
   const std::vector<int> list = ListOfRow();
-  const auto check = [&](const std::vector<EntryFlags>& derives, bool subclasses) {
+  const auto check = [&](const std::array<EntryFlags, kRowCount>& derives, bool subclasses) {
     for (int c = 0; c < kRowCount; ++c) {
       std::map<int, int> entriesPerList;
       for (int j = 0; j < kRowCount; ++j)
         if (derives[c][j]) ++entriesPerList[list[j]];
       for (const auto& [first, count] : entriesPerList) {
-        SCOPED_TRACE(std::string(subclasses ? Rows()[c].subclassName : Rows()[c].baseName) + " in the list of " +
-                     Rows()[first].baseName);
+        const std::type_info& type = subclasses ? kRows[c].subclass : kRows[c].base;
+        SCOPED_TRACE(Name(type) + " in the list of " + Name(kRows[first].base));
         EXPECT_LE(count, 1);
       }
     }
   };
-  check(SubclassesDeriveFromEntries(AllRows{}), true);
-  check(BasesDeriveFromEntries(AllRows{}), false);
+  check(kSubclassDerives, true);
+  check(kBaseDerives, false);
 }
 
 TEST(ClassRelationsTest, CountsOfRowsBasesAndSubclasses) {
   std::set<std::type_index> bases, subclasses;
   std::map<std::type_index, int> basesOfSubclass;
-  for (const RowCheck& row : Rows()) {
+  for (const RowFacts& row : kRows) {
     bases.insert(row.base);
     subclasses.insert(row.subclass);
     ++basesOfSubclass[row.subclass];
@@ -353,7 +365,7 @@ TEST(ClassRelationsTest, BasesStandInLoadOrderWithTheirRowCounts) {
       {typeid(Qel::Objects::_ArrayList<Qel::Objects::SegmentIndexDesc, Qel::Objects::NoLifetime<Qel::Objects::SegmentIndexDesc>>), 1},
   };
   std::vector<std::pair<std::type_index, int>> actual;
-  for (const RowCheck& row : Rows()) {
+  for (const RowFacts& row : kRows) {
     if (actual.empty() || actual.back().first != row.base) actual.emplace_back(row.base, 0);
     ++actual.back().second;
   }
@@ -367,7 +379,7 @@ TEST(ClassRelationsTest, BasesStandInLoadOrderWithTheirRowCounts) {
 
 std::vector<std::type_index> SubclassesOf(const std::type_info& base) {
   std::vector<std::type_index> subclasses;
-  for (const RowCheck& row : Rows())
+  for (const RowFacts& row : kRows)
     if (row.base == base) subclasses.push_back(row.subclass);
   return subclasses;
 }
@@ -385,7 +397,7 @@ TEST(ClassRelationsTest, EntriesOfAListStandInLoadOrder) {
   EXPECT_EQ(SubclassesOf(typeid(G::APrimitiveNode)), primitiveNodes);
 
   std::vector<std::type_index> basesOfParameter;
-  for (const RowCheck& row : Rows())
+  for (const RowFacts& row : kRows)
     if (row.subclass == typeid(D::AParameter)) basesOfParameter.push_back(row.base);
   const std::vector<std::type_index> expected = {typeid(O::IClone), typeid(O::ARefCounted), typeid(O::AUniqueName),
                                                  typeid(O::AFlags), typeid(O::ACategory)};
@@ -419,7 +431,7 @@ TEST(ClassRelationsTest, VertexBufferListGroupHoldsListTypesOfOtherElementTypes)
 // Every class of the table can be built as it is (the hash table excepted,
 // whose Clone is pure) and, the attachment excepted, has virtual functions.
 struct ClassFacts {
-  const char* name;
+  const std::type_info& type;
   bool abstract;
   bool standsInForItself;
   bool buildable;
@@ -427,22 +439,23 @@ struct ClassFacts {
 };
 
 template <class T>
-ClassFacts FactsOf() {
-  return {rtti::ReadableNameOf<T>(), std::is_abstract_v<T>, std::is_same_v<typename Concrete<T>::type, T>,
+constexpr ClassFacts FactsOf() {
+  return {typeid(T), std::is_abstract_v<T>, std::is_same_v<typename Concrete<T>::type, T>,
           std::is_default_constructible_v<typename Concrete<T>::type>, std::is_polymorphic_v<T>};
 }
 
 template <int... I>
-std::vector<ClassFacts> FactsOfTheClassesOfTheTable(std::integer_sequence<int, I...>) {
-  return {FactsOf<typename TableRow<I>::B>()..., FactsOf<typename TableRow<I>::S>()...};
+constexpr std::array<ClassFacts, 2 * kRowCount> FactsOfTheClassesOfTheTable(std::integer_sequence<int, I...>) {
+  return {{FactsOf<typename TableRow<I>::B>()..., FactsOf<typename TableRow<I>::S>()...}};
 }
 
 TEST(ClassRelationsTest, ClassesOfTheTableAreBuildableAndPolymorphic) {
-  for (const ClassFacts& facts : FactsOfTheClassesOfTheTable(AllRows{})) {
-    SCOPED_TRACE(facts.name);
+  static constexpr std::array<ClassFacts, 2 * kRowCount> classes = FactsOfTheClassesOfTheTable(AllRows{});
+  for (const ClassFacts& facts : classes) {
+    SCOPED_TRACE(rtti::ReadableName(facts.type));
     EXPECT_NE(facts.abstract, facts.standsInForItself);
     EXPECT_TRUE(facts.buildable);
-    EXPECT_EQ(facts.polymorphic, facts.name != std::string(rtti::ReadableNameOf<O::Attachment>()));
+    EXPECT_EQ(facts.polymorphic, facts.type != typeid(O::Attachment));
   }
 }
 
