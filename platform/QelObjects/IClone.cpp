@@ -7,4 +7,6 @@ namespace Qel::Objects {
 IClone::IClone() = default;
 IClone::~IClone() = default;
 
+IClone* IClone::Clone() const { return nullptr; }
+
 }  // namespace Qel::Objects

@@ -1,0 +1,42 @@
+// The foundation library owns the destructors of its classes (their key
+// functions), and with them their vtables and type information; those of its
+// class templates are emitted where the templates are used.
+#include "QelObjects/ObjectModel.h"
+
+namespace Qel::Objects {
+
+IBaseInterface::~IBaseInterface() = default;
+IDelete::~IDelete() = default;
+IUniqueName::~IUniqueName() = default;
+ICategory::~ICategory() = default;
+AFlags::~AFlags() = default;
+IUIName::~IUIName() = default;
+IEnumerable::~IEnumerable() = default;
+IPlugInObject::~IPlugInObject() = default;
+IVertexFormat::~IVertexFormat() = default;
+IDisposeResource::~IDisposeResource() = default;
+ARandomGenerator::~ARandomGenerator() = default;
+ISpatialNode::~ISpatialNode() = default;
+IWorldIterator::~IWorldIterator() = default;
+
+AUniqueName::~AUniqueName() = default;
+ACategory::~ACategory() = default;
+ARefCounted::~ARefCounted() = default;
+APageableData::~APageableData() = default;
+SharedMatrix::~SharedMatrix() = default;
+APrimitive::~APrimitive() = default;
+APrimitiveContext::~APrimitiveContext() = default;
+APrimitiveIterator::~APrimitiveIterator() = default;
+SinglePrimitiveIterator::~SinglePrimitiveIterator() = default;
+ImageAttribute::~ImageAttribute() = default;
+APlaneSetBase::~APlaneSetBase() = default;
+ISampleGenerator::~ISampleGenerator() = default;
+ASampleGenerator::~ASampleGenerator() = default;
+ALocaleStrategy::~ALocaleStrategy() = default;
+ALocale::~ALocale() = default;
+IWorld::~IWorld() = default;
+ListOfPUStrings::~ListOfPUStrings() = default;
+ListOfInts::~ListOfInts() = default;
+SegmentIndexDescList::~SegmentIndexDescList() = default;
+
+}  // namespace Qel::Objects
