@@ -3,8 +3,11 @@
 // Walk of T compiled anywhere calls the one member table this library defines.
 #pragma once
 
+#include "QelDevices/DeviceModel.h"
+#include "QelGraphics/GraphicsModel.h"
 #include "QelObjects/HeapOperators.h"
 #include "QelObjects/Math.h"
+#include "QelObjects/ObjectModel.h"
 #include "walkers/WalkObject.h"
 
 namespace Qel::Utilities {
