@@ -17,7 +17,23 @@ IVertexFormat::~IVertexFormat() = default;
 IDisposeResource::~IDisposeResource() = default;
 ARandomGenerator::~ARandomGenerator() = default;
 ISpatialNode::~ISpatialNode() = default;
+void* ISpatialNode::QueryInterface(const UString*) { return nullptr; }
+bool ISpatialNode::IsCell() const { return false; }
+const double* ISpatialNode::WorldBox(double box[6]) const {
+  for (int i = 0; i < 6; ++i) box[i] = mWorldBox[i];
+  return box;
+}
+IWorldIterator* ISpatialNode::WorldIterator() { return new NodeListIterator(mSpatialChildren); }
+bool ISpatialNode::IsOriginal() const { return mOriginal; }
+void ISpatialNode::SetWorldBox(double minX, double minY, double minZ, double maxX, double maxY, double maxZ) {
+  const double box[6] = {minX, minY, minZ, maxX, maxY, maxZ};
+  for (int i = 0; i < 6; ++i) mWorldBox[i] = box[i];
+}
+
 IWorldIterator::~IWorldIterator() = default;
+void IWorldIterator::Reset(const Start&) {}
+ISpatialNode* IWorldIterator::Next() { return nullptr; }
+void IWorldIterator::Release() { delete this; }
 
 AUniqueName::~AUniqueName() = default;
 ACategory::~ACategory() = default;

@@ -10,6 +10,8 @@
 // have none.
 #pragma once
 
+#include <cstdint>
+
 #include "QelObjects/HeapOperators.h"
 #include "QelObjects/IClone.h"
 #include "QelObjects/Math.h"
@@ -217,14 +219,67 @@ class ALocale : public IBaseInterface {
 
 // ---- Spatial nodes, world iterators and worlds (QelObjects). ----------------
 
+class IWorldIterator;
+
+// A node of a world's spatial structure: a render node or a spatial cell.
 class ISpatialNode : public AAttachable {
  public:
   virtual ~ISpatialNode();
+
+  // The node's view of the interface named by an interned identifier, or
+  // null when the node has no such view.
+  virtual void* QueryInterface(const UString* interfaceId);
+  virtual bool IsCell() const;
+  // Writes the world box into the caller's six doubles (minimum x, y, z,
+  // then maximum x, y, z) and returns them.
+  virtual const double* WorldBox(double box[6]) const;
+  // A new iterator over the spatial nodes below this one; the caller
+  // releases it.
+  virtual IWorldIterator* WorldIterator();
+  virtual bool IsOriginal() const;
+
+  // For hosts and tests that build a scene.
+  void SetWorldBox(double minX, double minY, double minZ, double maxX, double maxY, double maxZ);
+  void SetOriginal(bool original) { mOriginal = original; }
+  // The nodes that the default WorldIterator() hands out, in order.
+  void AddSpatialChild(ISpatialNode* child) { mSpatialChildren.Add(child); }
+  const _ArrayList<ISpatialNode*, NoLifetime<ISpatialNode*>>& SpatialChildren() const { return mSpatialChildren; }
+
+ private:
+  double mWorldBox[6] = {};
+  bool mOriginal = true;
+  _ArrayList<ISpatialNode*, NoLifetime<ISpatialNode*>> mSpatialChildren;
 };
 
+// Iterates over the spatial nodes below a node.
 class IWorldIterator {
  public:
+  // Where an iteration starts; Reset takes it with both fields zero to start
+  // from the first node.
+  struct Start {
+    std::uint64_t mPosition = 0;
+    std::int32_t mFlags = 0;
+  };
+
   virtual ~IWorldIterator();
+  virtual void Reset(const Start& start);
+  // The next node, or null at the end.
+  virtual ISpatialNode* Next();
+  // Frees the iterator.
+  virtual void Release();
+};
+
+// The stand-in's iterator over a fixed sequence of spatial nodes.
+class NodeListIterator : public IWorldIterator {
+ public:
+  explicit NodeListIterator(const _ArrayList<ISpatialNode*, NoLifetime<ISpatialNode*>>& nodes) : mNodes(nodes) {}
+  void Reset(const Start& start) override { mNext = static_cast<int>(start.mPosition); }
+  ISpatialNode* Next() override { return mNext < mNodes.mCount ? mNodes.mData[mNext++] : nullptr; }
+  void Release() override { delete this; }
+
+ private:
+  _ArrayList<ISpatialNode*, NoLifetime<ISpatialNode*>> mNodes;
+  int mNext = 0;
 };
 
 class IWorld : public ARefCounted {
