@@ -14,6 +14,19 @@ RecordMemory::~RecordMemory() {
   // Then the members go in reverse order: mVisited, mTypeStack, mTypes.
 }
 
+namespace {
+
+// FindOrInsert through a memo of the last name looked up in the map.
+template <class Map, class V>
+V* FindOrInsertMemo(Map& map, RecordMemory::TypeData::Memo& memo, const char* name, const V& defaultValue) {
+  if (memo.mName == name && memo.mMapCount == map.mCount && name) return static_cast<V*>(memo.mValue);
+  V* value = map.FindOrInsert(name, defaultValue);
+  if (value && name) memo = RecordMemory::TypeData::Memo{name, value, map.mCount};
+  return value;
+}
+
+}  // namespace
+
 void RecordMemory::RecordObject(const char* typeName, const char* baseName, std::uint64_t size,
                                 std::uint64_t elementSize, bool first) {
   TypeData* record = GetTypeData(typeName);
@@ -21,7 +34,7 @@ void RecordMemory::RecordObject(const char* typeName, const char* baseName, std:
   const int depth = mTypeStack.mCount;
   if (record->mRank < depth) record->mRank = depth;
 
-  if (ResolvedData* resolved = record->mResolved.FindOrInsert(baseName, ResolvedData{})) {
+  if (ResolvedData* resolved = FindOrInsertMemo(record->mResolved, record->mResolvedMemo, baseName, ResolvedData{})) {
     if (first) {
       resolved->mSize += size;
       resolved->mCount += 1;
@@ -32,7 +45,9 @@ void RecordMemory::RecordObject(const char* typeName, const char* baseName, std:
 
   if (depth >= 1) {
     if (TypeData* parent = mTypeStack.mData[depth - 1]) {
-      if (std::uint64_t* count = parent->mChildCounts.FindOrInsert(typeName, 0)) *count += 1;
+      if (std::uint64_t* count = FindOrInsertMemo(parent->mChildCounts, parent->mChildMemo, typeName, std::uint64_t{0})) {
+        *count += 1;
+      }
     }
   }
 }

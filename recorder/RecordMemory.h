@@ -45,6 +45,18 @@ class QDU_EXPORT RecordMemory {
     Qel::Objects::_HashMap<ResolvedData, const char*, Qel::Objects::_StringHasher<char>> mResolved{41};
     Qel::Objects::_HashMap<std::uint64_t, const char*, Qel::Objects::_StringHasher<char>> mChildCounts{41};
     int mRank = 0;  // the greatest depth at which an object of the type was recorded
+
+    // The entries of the names looked up last in the two maps, so that a run
+    // of records through one name does not hash that name again. A memo holds
+    // only while its map has as many entries as when it was taken: a new
+    // entry may move the others.
+    struct Memo {
+      const char* mName = nullptr;
+      void* mValue = nullptr;
+      int mMapCount = -1;
+    };
+    Memo mResolvedMemo;
+    Memo mChildMemo;
   };
 
   // One report row: a run-time type with its accumulations summed over every
@@ -81,9 +93,7 @@ class QDU_EXPORT RecordMemory {
   // address mod 204800 and is compared there from the first entry to the last.
   bool AddVisited(const void* object) {
     VisitedSet::ValueList& bucket = mVisited.mBuckets[VisitedBucket(object)];
-    for (int i = 0; i < bucket.mCount; ++i) {
-      if (bucket.mData[i] == object) return false;
-    }
+    if (Contains(bucket.mData, bucket.mCount, object)) return false;
     const int before = bucket.mCount;
     bucket.Add(object);
     if (bucket.mCount != before) ++mVisited.mCount;
@@ -91,11 +101,16 @@ class QDU_EXPORT RecordMemory {
   }
 
   // The record of a run-time type name, created on first need. Null only when
-  // the type map could not store the name.
+  // the type map could not store the name. Records never move or go before
+  // the recorder does, so the record of a name pointer seen before comes from
+  // a small memo without hashing the name again.
   TypeData* GetTypeData(const char* typeName) {
+    TypeMemo& memo = mTypeMemo[TypeMemoSlot(typeName)];
+    if (memo.mName == typeName && typeName) return memo.mData;
     TypeData** slot = mTypes.FindOrInsert(typeName, nullptr);
     if (!slot) return nullptr;
     if (!*slot) *slot = new TypeData;
+    if (typeName) memo = TypeMemo{typeName, *slot};
     return *slot;
   }
 
@@ -138,6 +153,33 @@ class QDU_EXPORT RecordMemory {
   static std::uint32_t PaletteColor(int k);
   // Channels from 0 to 1 packed as 0xRRGGBB.
   static std::uint32_t ColorToRGB(float red, float green, float blue);
+
+  struct TypeMemo {
+    const char* mName;
+    TypeData* mData;
+  };
+  static constexpr int kTypeMemoSlots = 256;
+  static int TypeMemoSlot(const char* name) {
+    return static_cast<int>((reinterpret_cast<std::uintptr_t>(name) >> 3) & (kTypeMemoSlots - 1));
+  }
+  TypeMemo mTypeMemo[kTypeMemoSlots] = {};
+
+  // Whether the first n addresses hold `object`. Heap addresses are aligned,
+  // so only one bucket in sixteen or so is ever used and buckets run long:
+  // the scan tests four addresses per step, which the compiler turns into
+  // vector compares.
+  static bool Contains(const void* const* data, int n, const void* object) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+      if ((data[i] == object) | (data[i + 1] == object) | (data[i + 2] == object) | (data[i + 3] == object)) {
+        return true;
+      }
+    }
+    for (; i < n; ++i) {
+      if (data[i] == object) return true;
+    }
+    return false;
+  }
 
   int VisitedBucket(const void* object) const {
     return static_cast<int>(Qel::Objects::_Hasher<const void*>::Hash(object) %
