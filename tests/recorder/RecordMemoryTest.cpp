@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "QelObjects/Math.h"
 
@@ -91,6 +92,27 @@ TEST(RecordMemoryTest, EqualNameTextReachesOneRecordUnderTheFirstPointer) {
   EXPECT_EQ(r.GetTypeData(a.c_str()), r.GetTypeData(b.c_str()));
   EXPECT_EQ(r.mTypes.GetAt(0)->mKey, a.c_str());
   EXPECT_EQ(Resolved(r, a.c_str(), a.c_str())->mCount, 2u);
+}
+
+TEST(RecordMemoryTest, RepeatedNamesStayExactWhileTheirMapsGrow) {
+  // Every new static name and child name may move the entries of its bucket;
+  // records through the repeated names must still land on their own entries.
+  RecordMemory r;
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) names.push_back("Base" + std::to_string(i));
+  r.Push("Parent");
+  for (int i = 0; i < 300; ++i) {
+    r.RecordObject("T", "T", 1, 1, true);
+    r.RecordObject("T", names[i].c_str(), 2, 1, true);
+    r.RecordObject(names[i].c_str(), "T", 3, 1, true);
+  }
+  r.Pop();
+  EXPECT_EQ(Resolved(r, "T", "T")->mCount, 300u);
+  EXPECT_EQ(Resolved(r, "T", "T")->mSize, 300u);
+  EXPECT_EQ(Resolved(r, "T", names[7].c_str())->mSize, 2u);
+  EXPECT_EQ(ChildCount(r, "Parent", "T"), 600u);
+  EXPECT_EQ(ChildCount(r, "Parent", names[299].c_str()), 1u);
+  EXPECT_EQ(r.GetTypeData("T")->mResolved.mCount, 301);
 }
 
 TEST(RecordMemoryTest, AddVisitedRemembersAddressesThatShareABucket) {
