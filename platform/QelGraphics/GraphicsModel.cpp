@@ -74,6 +74,11 @@ IChangePacket::~IChangePacket() = default;
 ChangePacket::~ChangePacket() = default;
 ListOfChangePacket::~ListOfChangePacket() = default;
 
+void LODConsolidationCell::AddConsolidationNode(LODConsolidationNode* node) {
+  mConsolidationNodes.Add(node);
+  mConsolidationNodeCount = mConsolidationNodes.mCount;
+}
+
 }  // namespace Qel::Graphics
 
 namespace Qel::Text {
