@@ -2,8 +2,12 @@
 // device library's resources hold. Every interface is a COM interface below
 // IUnknown; the device library only holds them and asks them for their data.
 // Each is default-constructible and none is abstract, so that a host or a
-// test can hand any of them to a resource.
+// test can hand any of them to a resource. The two data blobs answer the
+// data that they were given; they point to it and do not own it.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
 
 #pragma GCC visibility push(default)
 
@@ -24,7 +28,20 @@ class IDirect3DQuery9 : public IUnknown {};
 
 // ---- D3DX 9. ----------------------------------------------------------------
 
-class ID3DXBuffer : public IUnknown {};
+// A D3DX 9 blob of data: a 32-bit size and a pointer to the data.
+class ID3DXBuffer : public IUnknown {
+ public:
+  ID3DXBuffer() = default;
+  ID3DXBuffer(void* data, std::uint32_t size) : mData(data), mSize(size) {}
+
+  virtual void* GetBufferPointer() { return mData; }
+  virtual std::uint32_t GetBufferSize() { return mSize; }
+
+ private:
+  void* mData = nullptr;
+  std::uint32_t mSize = 0;
+};
+
 class ID3DXEffect : public IUnknown {};
 
 // ---- Direct3D 10. -----------------------------------------------------------
@@ -35,7 +52,20 @@ class ID3D10Texture3D : public IUnknown {};
 class ID3D10Buffer : public IUnknown {};
 class ID3D10Query : public IUnknown {};
 class ID3D10Effect : public IUnknown {};
-class ID3D10Blob : public IUnknown {};
+
+// A Direct3D 10 blob of data: a pointer-sized size and a pointer to the data.
+class ID3D10Blob : public IUnknown {
+ public:
+  ID3D10Blob() = default;
+  ID3D10Blob(void* data, std::size_t size) : mData(data), mSize(size) {}
+
+  virtual void* GetBufferPointer() { return mData; }
+  virtual std::size_t GetBufferSize() { return mSize; }
+
+ private:
+  void* mData = nullptr;
+  std::size_t mSize = 0;
+};
 
 // ---- Direct3D 11 and its effects framework. ---------------------------------
 

@@ -119,3 +119,36 @@ SourceImplementation::SourceList::~SourceList() = default;
 SourceImplementation::DeclarationList::~DeclarationList() = default;
 
 }  // namespace Qel::Devices
+
+namespace Qel::Devices {
+
+MeshBinding* MeshSupplement::VertexBinding(EVertexFieldUsage usage) const {
+  const auto found = mVertexBindings.find(usage);
+  return found == mVertexBindings.end() ? nullptr : found->second;
+}
+
+void MeshSupplement::SetVertexBinding(EVertexFieldUsage usage, MeshBinding* binding) {
+  if (binding) {
+    mVertexBindings[usage] = binding;
+  } else {
+    mVertexBindings.erase(usage);
+  }
+}
+
+bool ParameterValues::HasValue(int index) const {
+  const auto i = static_cast<std::size_t>(index);
+  return index >= 0 && i < mSlots.size() && mSlots[i].mHasValue;
+}
+
+void ParameterValues::SetValuePointer(int index, void* value) {
+  if (index < 0) return;
+  const auto i = static_cast<std::size_t>(index);
+  if (i >= mSlots.size()) mSlots.resize(i + 1);
+  mSlots[i] = {value, true};
+}
+
+void ParameterValues::ClearValue(int index) {
+  if (HasValue(index)) mSlots[static_cast<std::size_t>(index)] = {};
+}
+
+}  // namespace Qel::Devices
