@@ -1,6 +1,21 @@
 // Every walked type, declared from the one table walkers/WalkedTypes.def:
 // IsWalked<T> and the declaration of WalkObjectImpl<T>::WalkObject, so that a
 // Walk of T compiled anywhere calls the one member table this library defines.
+//
+// A walkers file defines each member table with QDU_MEMBER_TABLE(T) { ... },
+// in the order of its namespace's rows. The body walks `object` (a T*, never
+// null) with `recorder`: base parts first, then members in member order,
+// adding what the object owns to `size`:
+//
+//   QDU_MEMBER_TABLE(Qel::Objects::ALocale) {
+//     WalkByDynamicType<Qel::Objects::ALocaleStrategy>(object->Strategy(), recorder);
+//   }
+//
+// The steps a table is made of: WalkBasePart<B> (walkers/WalkObject.h),
+// WalkByDynamicType<X> (hierarchy/ClassHierarchy.h), RecordArray
+// (recorder/RecordMemory.h), WalkElementBuffer and WalkListBuffer
+// (walkers/ElementBuffer.h). A family of types (T<float>, T<double>) shares
+// one function template that each row's table calls.
 #pragma once
 
 #include "QelDevices/DeviceModel.h"
@@ -21,3 +36,11 @@ namespace Qel::Utilities {
 #include "walkers/WalkedTypes.def"
 
 }  // namespace Qel::Utilities
+
+// Opens the definition of WalkObjectImpl<T>::WalkObject, with the parameters
+// named object, recorder and size. Used inside namespace Qel::Utilities.
+#define QDU_MEMBER_TABLE(...)                                                                            \
+  template <>                                                                                            \
+  void WalkObjectImpl<__VA_ARGS__>::WalkObject([[maybe_unused]] __VA_ARGS__* object,                     \
+                                               [[maybe_unused]] RecordMemory* recorder,                  \
+                                               [[maybe_unused]] std::uint64_t& size)

@@ -1,6 +1,7 @@
 // The foundation library owns the destructors of its classes (their key
 // functions), and with them their vtables and type information; those of its
-// class templates are emitted where the templates are used.
+// class templates are emitted where the templates are used. The operations
+// that are not inline stand beside the destructors.
 #include "QelObjects/ObjectModel.h"
 
 namespace Qel::Objects {
@@ -35,6 +36,12 @@ void IWorldIterator::Reset(const Start&) {}
 ISpatialNode* IWorldIterator::Next() { return nullptr; }
 void IWorldIterator::Release() { delete this; }
 
+void AAttachable::AddAttachment(Attachment* attachment) {
+  Attachment** link = &mAttachments;
+  while (*link) link = &(*link)->mNext;
+  *link = attachment;
+}
+
 AUniqueName::~AUniqueName() = default;
 ACategory::~ACategory() = default;
 ARefCounted::~ARefCounted() = default;
@@ -42,12 +49,14 @@ APageableData::~APageableData() = default;
 SharedMatrix::~SharedMatrix() = default;
 APrimitive::~APrimitive() = default;
 APrimitiveContext::~APrimitiveContext() = default;
+APrimitive* APrimitiveContext::Primitive() { return mPrimitive; }
 APrimitiveIterator::~APrimitiveIterator() = default;
 SinglePrimitiveIterator::~SinglePrimitiveIterator() = default;
 ImageAttribute::~ImageAttribute() = default;
 APlaneSetBase::~APlaneSetBase() = default;
 ISampleGenerator::~ISampleGenerator() = default;
 ASampleGenerator::~ASampleGenerator() = default;
+ARandomGenerator* ASampleGenerator::RandomGenerator() { return mRandomGenerator; }
 ALocaleStrategy::~ALocaleStrategy() = default;
 ALocale::~ALocale() = default;
 IWorld::~IWorld() = default;

@@ -8,8 +8,14 @@
 // functions exactly when the foundation's class has them; the value types
 // (boxes, planes, segment descriptions, the skip list and its smart pointers)
 // have none.
+//
+// Objects hold plain pointers to one another and own nothing they point to:
+// whoever builds a graph keeps its objects alive while it is used and frees
+// them afterwards. Lists held by value own their element buffers.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "QelObjects/HeapOperators.h"
@@ -100,12 +106,44 @@ class ARefCounted : public IBaseInterface {
 };
 
 // A record of data attached to an object, linked into the object's chain.
-// No virtual functions.
-class Attachment {};
+// No virtual functions; a plain record whose link and kind word are its
+// first two fields.
+class Attachment {
+ public:
+  // The kind of data held, in the two low bits of the kind word; the other
+  // bits are the attaching code's own.
+  enum Kind : std::uint32_t { kNoData = 0, kRefCountedData = 1, kDeleteData = 2, kOtherData = 3, kKindBits = 3 };
+
+  Attachment() = default;
+  explicit Attachment(ARefCounted* data) : mKind(kRefCountedData), mRefCountedData(data) {}
+  explicit Attachment(IDelete* data) : mKind(kDeleteData), mDeleteData(data) {}
+
+  // The data, as the kind says it is held.
+  ARefCounted* RefCountedData() const { return mRefCountedData; }
+  IDelete* IDeleteData() const { return mDeleteData; }
+
+  Attachment* mNext = nullptr;  // the next attachment of the chain; null ends it
+  std::uint32_t mKind = kNoData;
+  ARefCounted* mRefCountedData = nullptr;
+  IDelete* mDeleteData = nullptr;
+};
+
+static_assert(offsetof(Attachment, mNext) == 0 && offsetof(Attachment, mKind) == sizeof(Attachment*),
+              "walks read an attachment's link, then its kind word");
 
 // The base part through which an object carries its chain of attachments.
-// No virtual functions.
-class AAttachable {};
+// No virtual functions. Several owners may share one chain.
+class AAttachable {
+ public:
+  // The first attachment of the chain, or null.
+  Attachment* Attachments() const { return mAttachments; }
+  void SetAttachments(Attachment* first) { mAttachments = first; }
+  // Links `attachment` behind the last attachment of the chain.
+  void AddAttachment(Attachment* attachment);
+
+ private:
+  Attachment* mAttachments = nullptr;
+};
 
 class APageableData : public ARefCounted {
  public:
@@ -122,16 +160,51 @@ class SharedMatrix : public IClone, public ARefCounted {
 class APrimitive : public ARefCounted, public AUniqueName {
  public:
   ~APrimitive() override;
+
+  // The primitive this one was made from (the curve a point lies on, the
+  // surface a plane bounds), or null.
+  APrimitive* Source() const { return mSource; }
+  void SetSource(APrimitive* source) { mSource = source; }
+
+ private:
+  APrimitive* mSource = nullptr;
 };
 
+// Points are stored by value in point arrays: 56 bytes for float, 64 for
+// double. The rest of a point past its position is padding.
 template <class T>
-class Point : public APrimitive {};
+class Point : public APrimitive {
+ public:
+  static constexpr std::size_t kStoredSize = sizeof(T) == sizeof(float) ? 56 : 64;
+
+  Point() = default;
+  explicit Point(const Qel::vec3<T>& position) : mPosition(position) {}
+
+  Qel::vec3<T> mPosition{};
+
+ private:
+  unsigned char mReserved[kStoredSize - sizeof(APrimitive) - sizeof(Qel::vec3<T>)] = {};
+};
+
+static_assert(sizeof(Point<float>) == 56 && sizeof(Point<double>) == 64, "the element sizes of point arrays");
 
 template <class T>
 class Curve : public APrimitive {};
 
+// The foundation's list of 3-D points.
 template <class T>
-class Polyline : public Curve<T> {};
+class ListOfPoints3D : public _ArrayList<Qel::vec3<T>, NoLifetime<Qel::vec3<T>>> {};
+
+// A curve through its vertices, which it holds in a list of its own.
+template <class T>
+class Polyline : public Curve<T> {
+ public:
+  ListOfPoints3D<T>& Vertices() { return mVertices; }
+  const ListOfPoints3D<T>& Vertices() const { return mVertices; }
+
+ private:
+  ListOfPoints3D<T> mVertices;
+};
 
 template <class T>
 class CircleArc : public Curve<T> {};
@@ -145,13 +218,20 @@ class Surface : public APrimitive {};
 template <class T>
 class BoundedPlane : public Surface<T> {};
 
-// A primitive whose points are the elements of its own list.
+// A primitive whose points are the elements of its own list, stored by value.
 template <class T>
 class PointArray : public APrimitive, public _ArrayList<Point<T>, NoLifetime<Point<T>>> {};
 
 class APrimitiveContext : public IClone, public ARefCounted {
  public:
   ~APrimitiveContext() override;
+
+  // The primitive that the context is about, or null.
+  virtual APrimitive* Primitive();
+  void SetPrimitive(APrimitive* primitive) { mPrimitive = primitive; }
+
+ private:
+  APrimitive* mPrimitive = nullptr;
 };
 
 class APrimitiveIterator : public ARefCounted {
@@ -159,9 +239,16 @@ class APrimitiveIterator : public ARefCounted {
   ~APrimitiveIterator() override;
 };
 
+// Iterates over one primitive.
 class SinglePrimitiveIterator : public APrimitiveIterator {
  public:
   ~SinglePrimitiveIterator() override;
+
+  APrimitive* Primitive() const { return mPrimitive; }
+  void SetPrimitive(APrimitive* primitive) { mPrimitive = primitive; }
+
+ private:
+  APrimitive* mPrimitive = nullptr;
 };
 
 // ---- Images (QelObjects). ---------------------------------------------------
@@ -171,18 +258,48 @@ class ImageAttribute : public ARefCounted {
   ~ImageAttribute() override;
 };
 
+// An image over a curve or a surface model, with its attributes.
 template <class T>
-class Image : public ARefCounted {};
+class Image : public ARefCounted {
+ public:
+  Curve<T>* CurveModel() const { return mCurveModel; }
+  Surface<T>* SurfaceModel() const { return mSurfaceModel; }
+  ImageAttribute* ImageAttr() const { return mImageAttr; }
+  void SetCurveModel(Curve<T>* model) { mCurveModel = model; }
+  void SetSurfaceModel(Surface<T>* model) { mSurfaceModel = model; }
+  void SetImageAttr(ImageAttribute* attribute) { mImageAttr = attribute; }
+
+ private:
+  Curve<T>* mCurveModel = nullptr;
+  Surface<T>* mSurfaceModel = nullptr;
+  ImageAttribute* mImageAttr = nullptr;
+};
 
 // ---- Plane sets (QelObjects). -----------------------------------------------
 
-// One plane in the form devices take it. No virtual functions.
+// One plane in the form devices take it: its equation, then room for what a
+// device derives from it (176 bytes for float). No virtual functions.
 template <class T>
-struct XPlane {};
+struct XPlane {
+  Qel::vec4<T> mEquation{};
+
+ private:
+  T mDeviceData[40] = {};
+};
+
+static_assert(sizeof(XPlane<float>) == 176, "device planes are 176 bytes each");
 
 class APlaneSetBase : public ARefCounted {
  public:
   ~APlaneSetBase() override;
+
+  // The planes in device form, as many as a device plane set holds, or
+  // null. The array carries no count of its own.
+  XPlane<float>* DevicePlanes() const { return mDevicePlanes; }
+  void SetDevicePlanes(XPlane<float>* planes) { mDevicePlanes = planes; }
+
+ private:
+  XPlane<float>* mDevicePlanes = nullptr;
 };
 
 template <class T>
@@ -203,6 +320,13 @@ class ISampleGenerator : public IPlugInObject, public AAttachable {
 class ASampleGenerator : public ISampleGenerator {
  public:
   ~ASampleGenerator() override;
+
+  // The generator of the random numbers that samples are drawn with, or null.
+  virtual ARandomGenerator* RandomGenerator();
+  void SetRandomGenerator(ARandomGenerator* generator) { mRandomGenerator = generator; }
+
+ private:
+  ARandomGenerator* mRandomGenerator = nullptr;
 };
 
 // ---- Locales (QelObjects). --------------------------------------------------
@@ -215,6 +339,13 @@ class ALocaleStrategy : public IClone, public IBaseInterface, public IDelete {
 class ALocale : public IBaseInterface {
  public:
   ~ALocale() override;
+
+  // How the locale places what it is given, or null.
+  ALocaleStrategy* Strategy() const { return mStrategy; }
+  void SetStrategy(ALocaleStrategy* strategy) { mStrategy = strategy; }
+
+ private:
+  ALocaleStrategy* mStrategy = nullptr;
 };
 
 // ---- Spatial nodes, world iterators and worlds (QelObjects). ----------------
@@ -289,11 +420,31 @@ class IWorld : public ARefCounted {
 
 // ---- Value types (QelObjects). No virtual functions. ------------------------
 
-struct _Box2 {};
+// A 2-D box of floats: 16 bytes.
+struct _Box2 {
+  Qel::vec2<float> mMin{};
+  Qel::vec2<float> mMax{};
+};
 
-struct SBox3 {};
+// A 3-D box of doubles, 64 bytes with its padding.
+struct SBox3 {
+  Qel::vec3<double> mMin{};
+  Qel::vec3<double> mMax{};
 
-struct SegmentIndexDesc {};
+ private:
+  unsigned char mReserved[16] = {};
+};
+
+static_assert(sizeof(_Box2) == 16 && sizeof(SBox3) == 64, "the element sizes of box values");
+
+// One segment of an index buffer: 12 bytes.
+struct SegmentIndexDesc {
+  std::int32_t mStart = 0;  // first index
+  std::int32_t mCount = 0;  // indices in the segment
+  std::int32_t mKind = 0;   // the kind of primitive drawn from them
+};
+
+static_assert(sizeof(SegmentIndexDesc) == 12, "segment buffers hold 12 bytes per segment");
 
 // ---- Lists (QelObjects). ----------------------------------------------------
 
@@ -311,9 +462,6 @@ class ListOfInts : public _ArrayList<int, NoLifetime<int>> {
   ~ListOfInts() override;
 };
 
-template <class T>
-class ListOfPoints3D : public _ArrayList<Qel::vec3<T>, NoLifetime<Qel::vec3<T>>> {};
-
 class SegmentIndexDescList : public _ArrayList<SegmentIndexDesc, NoLifetime<SegmentIndexDesc>> {
  public:
   ~SegmentIndexDescList() override;
@@ -321,25 +469,78 @@ class SegmentIndexDescList : public _ArrayList<SegmentIndexDesc, NoLifetime<Segm
 
 // ---- The skip list of pointers (QelObjects). No virtual functions. ----------
 
-// A pointer whose loads and stores are atomic.
+// A value whose loads and stores are atomic; a copy takes a snapshot.
 template <class T>
-class Atomic {};
+class Atomic {
+ public:
+  Atomic() = default;
+  explicit Atomic(T value) : mValue(value) {}
+  Atomic(const Atomic& other) : mValue(other.Load()) {}
+  Atomic& operator=(const Atomic& other) {
+    Store(other.Load());
+    return *this;
+  }
 
-// An owning pointer to T, held through P.
+  T Load() const { return mValue.load(std::memory_order_acquire); }
+  void Store(T value) { mValue.store(value, std::memory_order_release); }
+
+ private:
+  std::atomic<T> mValue{};
+};
+
+// The pointer that keeps a T alive, held through P. This stand-in releases
+// nothing: the host that built the graph owns its objects.
 template <class T, class P>
-class AutoPtr {};
+class AutoPtr {
+ public:
+  AutoPtr() = default;
+  explicit AutoPtr(T* object) : mHeld(object) {}
+
+  T* Get() const { return mHeld.Load(); }
+  void Set(T* object) { mHeld.Store(object); }
+
+ private:
+  P mHeld;
+};
 
 // Orders skip-list keys by address.
 template <class K>
 struct StandardSkipListCompare {};
 
 // Stores elements of type E for values of type V under keys K (compared as
-// CK through C), in nodes linked level by level.
+// CK through C), in nodes linked level by level. The nodes belong to whoever
+// linked them in.
 template <class V, class E, class K, class CK, class C>
 class SkipList {
  public:
-  struct SkipNode {};
+  struct SkipNode {
+    E mElement{};
+    std::uint64_t mLevels = 1;  // how many levels the node stands in
+    SkipNode* mNext = nullptr;  // the next node of level 0; null at the end
+  };
+
+  // The first node of level 0, or null for an empty list.
+  SkipNode* First() const { return mFirst; }
+  // Links `node` behind the last node of level 0.
+  void Append(SkipNode* node) {
+    SkipNode** link = &mFirst;
+    while (*link) link = &(*link)->mNext;
+    *link = node;
+    ++mCount;
+  }
+
+  std::uint64_t mCount = 0;       // nodes of level 0
+  std::uint64_t mLevelCount = 1;  // levels in use
+  SkipNode* mFirst = nullptr;
 };
+
+namespace SkipListLayout {
+using Held = AutoPtr<ARefCounted, Atomic<ARefCounted*>>;
+using List = SkipList<Held, Held, ARefCounted*, const ARefCounted*, StandardSkipListCompare<const ARefCounted*>>;
+static_assert(sizeof(Held) == 8 && sizeof(List::SkipNode) == 24 && offsetof(List::SkipNode, mNext) == 16,
+              "a skip node: its element, 8 bytes, then its level-0 link");
+static_assert(offsetof(List, mFirst) == 2 * sizeof(void*), "the first node of level 0 is the third field");
+}  // namespace SkipListLayout
 
 // A skip list whose values are their own elements.
 template <class V, class K, class CK, class C>
