@@ -10,10 +10,12 @@
 #include "Windows/DialogTemplate.h"
 #include "Windows/Presentation.h"
 #include "Windows/User.h"
+#include "support/HostWindow.h"
 
 namespace {
 
 using namespace Win32StandIn;
+using QduTest::HostWindow;
 
 constexpr UINT kTestDialog = 9001;
 constexpr UINT kVisibleDialog = 9002;
@@ -61,30 +63,6 @@ const bool gTemplatesRegistered = [] {
   RegisterDialogTemplate(visible);
   return true;
 }();
-
-// The host window: counts the close message the dialog sends it.
-class HostWindow : public CWnd {
- public:
-  HostWindow() { CreateEx(0, nullptr, L"Host", WS_POPUP, RECT{100, 50, 900, 650}, nullptr, 0); }
-
-  struct Received {
-    WPARAM wParam;
-    LPARAM lParam;
-  };
-  std::vector<Received> closedMessages;
-
- protected:
-  LRESULT OnDialogClosed(WPARAM wParam, LPARAM lParam) {
-    closedMessages.push_back({wParam, lParam});
-    return 7;
-  }
-
-  DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(HostWindow, CWnd)
-  ON_MESSAGE(kClosedMessage, &HostWindow::OnDialogClosed)
-END_MESSAGE_MAP()
 
 // What a handler saw when a notification reached it.
 struct Seen {
