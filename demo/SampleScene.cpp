@@ -260,6 +260,16 @@ void SampleScene::Walk(Qel::Utilities::RecordMemory* recorder) {
   Qel::Utilities::WalkObjectImpl<O::ISpatialNode>::DefaultWalker.Walk(&mRoot, recorder);
 }
 
+std::uint64_t RecordedObjects(const Qel::Utilities::RecordMemory& recorder) {
+  std::uint64_t objects = 0;
+  for (int i = 0; i < recorder.mTypes.mCount; ++i) {
+    const Qel::Utilities::RecordMemory::TypeData* data = recorder.mTypes.GetAt(i)->mValue;
+    if (!data) continue;
+    for (int j = 0; j < data->mResolved.mCount; ++j) objects += data->mResolved.GetAt(j)->mValue.mCount;
+  }
+  return objects;
+}
+
 std::uint64_t SampleScene::SpatialNodeCount() const {
   constexpr std::uint64_t kNodesPerGroup = 6;  // the group node and its five render nodes
   return kNodesPerGroup * mGroups.size() + mCells.size();

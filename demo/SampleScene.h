@@ -70,4 +70,9 @@ class SampleScene {
   std::vector<std::unique_ptr<Qel::Objects::ISpatialNode>> mCells;
 };
 
+// The objects that a recorder holds: first visits, summed over every type and
+// every static name through which its objects were reached (the objects
+// column of the table report's total line).
+std::uint64_t RecordedObjects(const Qel::Utilities::RecordMemory& recorder);
+
 }  // namespace QduDemo

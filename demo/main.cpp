@@ -442,7 +442,8 @@ int RunDemo(const Options& options) {
     const auto start = std::chrono::steady_clock::now();
     scene.Walk(&recorder);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    std::printf("Walked the scene from its root in %.2f ms.\n", took.count());
+    std::printf("Walked the scene from its root in %.2f ms: %" PRIu64 " objects recorded.\n", took.count(),
+                QduDemo::RecordedObjects(recorder));
     if (options.mParts & kWalkPart) WriteReports(run, recorder);
     if (options.mParts & kGraphPart) WriteGraph(run, recorder);
   }

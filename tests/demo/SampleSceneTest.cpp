@@ -8,6 +8,7 @@
 #include "QelGraphics/GraphicsModel.h"
 #include "demo/SampleScene.h"
 #include "recorder/RecordMemory.h"
+#include "support/ReportTable.h"
 
 namespace {
 
@@ -15,16 +16,6 @@ using QduDemo::SampleScene;
 using Qel::Utilities::RecordMemory;
 namespace O = Qel::Objects;
 namespace G = Qel::Graphics;
-
-// Objects, first visits summed over every type's static names.
-std::uint64_t RecordedObjects(const RecordMemory& recorder) {
-  std::uint64_t objects = 0;
-  for (int i = 0; i < recorder.mTypes.mCount; ++i) {
-    const RecordMemory::TypeData* data = recorder.mTypes.GetAt(i)->mValue;
-    for (int j = 0; j < data->mResolved.mCount; ++j) objects += data->mResolved.GetAt(j)->mValue.mCount;
-  }
-  return objects;
-}
 
 TEST(SampleSceneTest, TheWalkRecordsTheObjectsTheSceneCounts) {
   struct Case {
@@ -38,7 +29,10 @@ TEST(SampleSceneTest, TheWalkRecordsTheObjectsTheSceneCounts) {
     EXPECT_EQ(scene.GroupCount(), c.groups);
     RecordMemory recorder;
     scene.Walk(&recorder);
-    EXPECT_EQ(RecordedObjects(recorder), scene.ObjectCount());
+    EXPECT_EQ(QduDemo::RecordedObjects(recorder), scene.ObjectCount());
+    EXPECT_EQ(QduTest::Parse(recorder.GetResults().GetBuffer()).total.objects,
+              static_cast<std::int64_t>(scene.ObjectCount()))
+        << "the objects of the table's total line";
     EXPECT_EQ(scene.ObjectCount(), 1 + SampleScene::kObjectsPerGroup * c.groups);
     EXPECT_EQ(recorder.Depth(), 0);
   }
@@ -48,9 +42,9 @@ TEST(SampleSceneTest, ASecondWalkFindsEverythingVisited) {
   SampleScene scene(300);
   RecordMemory recorder;
   scene.Walk(&recorder);
-  const std::uint64_t objects = RecordedObjects(recorder);
+  const std::uint64_t objects = QduDemo::RecordedObjects(recorder);
   scene.Walk(&recorder);
-  EXPECT_EQ(RecordedObjects(recorder), objects) << "the root is met again and nothing below it is walked";
+  EXPECT_EQ(QduDemo::RecordedObjects(recorder), objects) << "the root is met again and nothing below it is walked";
 }
 
 // Every spatial node below `node`, through the world iterators as a browser
