@@ -221,7 +221,6 @@ struct WrittenFile {
 };
 
 struct Run {
-  const Options& mOptions;
   fs::path mOutput;  // absolute
   std::vector<WrittenFile> mWritten;
   bool mFailed = false;
@@ -279,8 +278,11 @@ void WriteReports(Run& run, RecordMemory& recorder) {
   std::fputs(table.GetBuffer() ? table.GetBuffer() : "", stdout);
 
   const fs::path tablePath = run.File(kTableFile);
-  if (WriteBytes(tablePath, table.GetBuffer())) run.Wrote(tablePath, "the table report, as printed above");
-  else run.Fail("could not write " + tablePath.string());
+  if (WriteBytes(tablePath, table.GetBuffer())) {
+    run.Wrote(tablePath, "the table report, as printed above");
+  } else {
+    run.Fail("could not write " + tablePath.string());
+  }
 
   const fs::path reportPath = run.File(kReportFile);
   const Qel::Objects::KString path(Qel::Objects::FromUtf8(reportPath.c_str()).c_str());
@@ -426,12 +428,13 @@ void DriveLogger(Run& run) {
 // ---- The run. -----------------------------------------------------------------
 
 int RunDemo(const Options& options) {
-  Run run{options, fs::absolute(options.mOutput).lexically_normal(), {}, false};
+  Run run{fs::absolute(options.mOutput).lexically_normal(), {}, false};
   if (auto wrong = PrepareOutputFolder(run.mOutput)) {
     std::fprintf(stderr, "%s: %s\n", kProgram, wrong->c_str());
     return kFailed;
   }
 
+  // The parts that need the scene share one, built for them.
   if (options.mParts & (kWalkPart | kGraphPart)) {
     QduDemo::SampleScene scene(options.mSize);
     std::printf(
