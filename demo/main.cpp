@@ -1,68 +1,479 @@
-// Demo host: builds a small scene of the foundation library's objects, walks
-// it from its root with the library's exported walker and prints the table
-// report of what the walk recorded.
+// Demo host: how a host process meets QelDebugUtil.
+//
+// It builds a sample scene of the Qel object model, walks it from its root
+// with the library's exported walker, prints the table report and writes the
+// table, the file report and the Graphviz type graph into an output folder,
+// rendering the graph to SVG and PNG when Graphviz's dot is on PATH. Then it
+// drives the device memory logger through a few frames in which resources
+// come and go, with the log folder set to the output folder, stops it and
+// says where the log is. At the end it lists the files it wrote.
+//
+// The options are one table (kOptions) and the parts one list (kParts), so
+// that a part or a flag takes a row and a function.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "QelDevices/Services.h"
-#include "walkers/Walkers.h"
+#include "QelObjects/MemoryMonitor.h"
+#include "QelObjects/OS.h"
+#include "QelObjects/Strings.h"
+#include "demo/SampleScene.h"
+#include "memlogger/MemoryLogger.h"
+#include "recorder/RecordMemory.h"
 
-namespace O = Qel::Objects;
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
 using Qel::Utilities::RecordMemory;
-using Qel::Utilities::WalkObjectImpl;
 
-int main() {
-  // The device that plane sets take their plane count from.
-  Qel::Devices::VirtualDevice device(6);
-  Qel::Devices::Sys::VirtualDevices().Add(&device);
+constexpr const char* kProgram = "qdu-demo";
 
-  // Two images over circles that lie on one bounded plane.
-  O::BoundedPlane<float> plane;
-  O::Circle<float> circles[2];
-  O::ImageAttribute attributes[2];
-  O::Image<float> images[2];
-  for (int i = 0; i < 2; ++i) {
-    circles[i].SetSource(&plane);
-    images[i].SetCurveModel(&circles[i]);
-    images[i].SetSurfaceModel(&plane);
-    images[i].SetImageAttr(&attributes[i]);
+// Exit statuses.
+constexpr int kSucceeded = 0;
+constexpr int kFailed = 1;    // a part could not do its work (an output folder that cannot be written, ...)
+constexpr int kBadUsage = 2;  // a bad option
+
+constexpr std::uint64_t kDefaultSize = 300;
+constexpr std::uint64_t kMaxSize = 10'000'000;
+constexpr const char* kDefaultOutput = "qdu-demo-output";
+
+// The files of the output folder.
+constexpr const char* kTableFile = "memory-table.txt";
+constexpr const char* kReportFile = "memory-report.tsv";
+constexpr const char* kGraphFile = "type-graph";  // .dot, .svg, .png
+constexpr const char* kLogFile = "DeviceMemLog.csv";
+
+// ---- Options. -----------------------------------------------------------------
+
+enum PartBit : unsigned { kWalkPart = 1u << 0, kGraphPart = 1u << 1, kLogPart = 1u << 2 };
+
+struct PartName {
+  const char* mName;
+  unsigned mBit;
+  const char* mWhat;
+};
+
+constexpr PartName kParts[] = {
+    {"walk", kWalkPart, "walk the scene; print the table report; write it and the file report"},
+    {"graph", kGraphPart, "write the type graph; render it to SVG and PNG when dot is on PATH"},
+    {"log", kLogPart, "drive the device memory logger through a few frames"},
+};
+
+struct Options {
+  std::uint64_t mSize = kDefaultSize;
+  fs::path mOutput = kDefaultOutput;
+  unsigned mParts = kWalkPart | kGraphPart | kLogPart;
+  bool mHelp = false;
+};
+
+// Applies an option's value; answers what is wrong with it, or nothing.
+using ApplyOption = std::optional<std::string> (*)(Options&, const std::string& value);
+
+struct OptionSpec {
+  const char* mLong;
+  char mShort;
+  const char* mValueName;  // null for a flag without a value
+  const char* mHelp;
+  ApplyOption mApply;
+};
+
+std::optional<std::string> ApplySize(Options& options, const std::string& value) {
+  const std::string wrong = "the scene size must be a whole number from 1 to " + std::to_string(kMaxSize) +
+                            ", not '" + value + "'";
+  // Digits only; more than eight of them is above the limit before any overflow.
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 8) return wrong;
+  const std::uint64_t size = std::strtoull(value.c_str(), nullptr, 10);
+  if (size < 1 || size > kMaxSize) return wrong;
+  options.mSize = size;
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyOutput(Options& options, const std::string& value) {
+  if (value.empty()) return std::string("the output folder must not be empty");
+  options.mOutput = value;
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyParts(Options& options, const std::string& value) {
+  unsigned parts = 0;
+  std::string_view rest = value;
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view name = rest.substr(0, comma);
+    const PartName* found = nullptr;
+    for (const PartName& part : kParts) {
+      if (name == part.mName) found = &part;
+    }
+    if (!found) {
+      std::string known;
+      for (const PartName& part : kParts) known += std::string(known.empty() ? "" : ", ") + part.mName;
+      return "unknown part '" + std::string(name) + "' in '" + value + "' (the parts are " + known + ")";
+    }
+    parts |= found->mBit;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  options.mParts = parts;
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyHelp(Options& options, const std::string&) {
+  options.mHelp = true;
+  return std::nullopt;
+}
+
+constexpr OptionSpec kOptions[] = {
+    {"size", 'n', "N", "about N objects for the walk to record (default 300, at most 10000000)", &ApplySize},
+    {"output", 'o', "DIR", "the output folder, created when missing (default ./qdu-demo-output)", &ApplyOutput},
+    {"parts", 'p', "LIST", "the parts to run, comma-separated (default walk,graph,log)", &ApplyParts},
+    {"help", 'h', nullptr, "show this help and exit", &ApplyHelp},
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "Usage: %s [options]\n"
+               "\n"
+               "Builds a sample scene of the Qel object model, walks it with QelDebugUtil's\n"
+               "memory walker, prints the table report and writes the reports, the type graph\n"
+               "and a device memory log into an output folder.\n"
+               "\n"
+               "Options:\n",
+               kProgram);
+  for (const OptionSpec& option : kOptions) {
+    std::string left = std::string("-") + option.mShort + ", --" + option.mLong;
+    if (option.mValueName) left += std::string(" ") + option.mValueName;
+    std::fprintf(out, "  %-22s %s\n", left.c_str(), option.mHelp);
+  }
+  std::fprintf(out, "\nParts:\n");
+  for (const PartName& part : kParts) std::fprintf(out, "  %-22s %s\n", part.mName, part.mWhat);
+  std::fprintf(out,
+               "\n"
+               "Exit status: 0 when every part did its work, 1 when one could not (such as an\n"
+               "output folder that cannot be created or written), 2 for a bad option.\n");
+}
+
+const OptionSpec* FindOption(std::string_view name, bool isLong) {
+  for (const OptionSpec& option : kOptions) {
+    if (isLong ? name == option.mLong : name.size() == 1 && name[0] == option.mShort) return &option;
+  }
+  return nullptr;
+}
+
+// Reads "--name value", "--name=value", "-n value" and "-nvalue". Answers
+// what is wrong with the command line, or nothing.
+std::optional<std::string> ParseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.size() < 2 || arg[0] != '-') return "unexpected argument '" + arg + "'";
+    const bool isLong = arg[1] == '-';
+    std::string name = isLong ? arg.substr(2) : arg.substr(1, 1);
+    std::optional<std::string> attached;
+    if (isLong) {
+      if (const std::size_t equals = name.find('='); equals != std::string::npos) {
+        attached = name.substr(equals + 1);
+        name.resize(equals);
+      }
+    } else if (arg.size() > 2) {
+      attached = arg.substr(2);
+    }
+    const OptionSpec* option = FindOption(name, isLong);
+    if (!option || name.empty()) return "unknown option '" + arg + "'";
+    std::string value;
+    if (option->mValueName) {
+      if (attached) {
+        value = *attached;
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        return std::string("option '--") + option->mLong + "' needs a value (" + option->mValueName + ")";
+      }
+    } else if (attached) {
+      return std::string("option '--") + option->mLong + "' takes no value";
+    }
+    if (auto wrong = option->mApply(options, value)) return wrong;
+  }
+  return std::nullopt;
+}
+
+// ---- What a run did. --------------------------------------------------------
+
+struct WrittenFile {
+  fs::path mPath;
+  std::string mWhat;
+};
+
+struct Run {
+  fs::path mOutput;  // absolute
+  std::vector<WrittenFile> mWritten;
+  bool mFailed = false;
+
+  void Fail(const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    mFailed = true;
+  }
+  fs::path File(const std::string& name) const { return mOutput / name; }
+  // Notes a file that a part wrote, or fails when it is not there.
+  void Wrote(const fs::path& path, const std::string& what) {
+    std::error_code error;
+    if (fs::is_regular_file(path, error) && fs::file_size(path, error) > 0) {
+      mWritten.push_back({path, what});
+    } else {
+      Fail("could not write " + path.string());
+    }
+  }
+};
+
+// Creates the folder when missing and makes sure a file can be written in
+// it, so that no part starts work whose results it cannot keep.
+std::optional<std::string> PrepareOutputFolder(const fs::path& folder) {
+  std::error_code error;
+  if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
+    return "the output folder '" + folder.string() + "' exists and is not a folder";
+  }
+  fs::create_directories(folder, error);
+  if (error) return "cannot create the output folder '" + folder.string() + "': " + error.message();
+  const fs::path probe = folder / ".qdu-demo-probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot write to the output folder '" + folder.string() + "': " + std::strerror(errno);
+  const bool written = ::write(fd, "ok", 2) == 2;
+  const int savedErrno = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (!written) return "cannot write to the output folder '" + folder.string() + "': " + std::strerror(savedErrno);
+  return std::nullopt;
+}
+
+bool WriteBytes(const fs::path& path, const char* bytes) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << (bytes ? bytes : "");
+  file.close();
+  return static_cast<bool>(file);
+}
+
+// ---- The walk and its reports. -----------------------------------------------
+
+void WriteReports(Run& run, RecordMemory& recorder) {
+  const Qel::Objects::KStringA table = recorder.GetResults();
+  std::printf(
+      "\nMemory report: per type its bytes, objects and references; then, for a type also\n"
+      "reached through other static types, those types and the objects first reached there.\n\n");
+  std::fputs(table.GetBuffer() ? table.GetBuffer() : "", stdout);
+
+  const fs::path tablePath = run.File(kTableFile);
+  if (WriteBytes(tablePath, table.GetBuffer())) {
+    run.Wrote(tablePath, "the table report, as printed above");
+  } else {
+    run.Fail("could not write " + tablePath.string());
   }
 
-  // A primitive context about an array of points on a polyline.
-  O::Polyline<double> polyline;
-  polyline.Vertices().SetCapacity(4);
-  for (int v = 0; v < 4; ++v) polyline.Vertices().Add({double(v), 0, 0});
-  O::PointArray<double> points;
-  points.SetCapacity(8);
-  for (int i = 0; i < 3; ++i) {
-    O::Point<double> point({double(i), 1, 0});
-    point.SetSource(&polyline);
-    points.Add(point);
+  const fs::path reportPath = run.File(kReportFile);
+  const Qel::Objects::KString path(Qel::Objects::FromUtf8(reportPath.c_str()).c_str());
+  recorder.DumpResultsToFile(path);  // answers true whether or not the file could be written
+  run.Wrote(reportPath, "the file report: type, element size, bytes, objects, references");
+}
+
+// The first executable `name` on PATH.
+std::optional<fs::path> FindOnPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    const fs::path candidate = fs::path(folder.empty() ? "." : std::string(folder)) / name;
+    struct stat info;
+    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) break;
+    rest.remove_prefix(colon + 1);
   }
-  O::APrimitiveContext context;
-  context.SetPrimitive(&points);
+  return std::nullopt;
+}
 
-  // Clip planes in device form, a shared matrix and a locale strategy.
-  std::vector<O::XPlane<float>> devicePlanes(6);
-  O::XPlaneSet<float> clipPlanes;
-  clipPlanes.SetDevicePlanes(devicePlanes.data());
-  O::SharedMatrix matrix;
-  O::ALocaleStrategy strategy;
+// Runs dot on the graph for one output format; its own messages go to our
+// standard error. No shell is involved, so any path is safe.
+bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const char* format) {
+  const fs::path output = run.File(std::string(kGraphFile) + "." + format);
+  const std::string formatArg = std::string("-T") + format;
+  std::vector<std::string> args = {dot.string(), formatArg, "-o", output.string(), input.string()};
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
 
-  // The root: a sample generator carrying all of it as attachments.
-  O::ARandomGenerator random;
-  O::ASampleGenerator root;
-  root.SetRandomGenerator(&random);
-  std::vector<O::Attachment> attachments = {
-      O::Attachment(&images[0]), O::Attachment(&images[1]), O::Attachment(&context),
-      O::Attachment(&clipPlanes), O::Attachment(&matrix), O::Attachment(static_cast<O::IDelete*>(&strategy)),
-  };
-  for (auto& attachment : attachments) root.AddAttachment(&attachment);
+  pid_t child = 0;
+  if (const int error = ::posix_spawn(&child, dot.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
+    run.Fail("cannot run " + dot.string() + ": " + std::strerror(error));
+    return false;
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    run.Fail(std::string("dot could not render the type graph as ") + format);
+    return false;
+  }
+  run.Wrote(output, std::string("the type graph rendered as ") + format + " by dot");
+  return true;
+}
 
-  RecordMemory recorder;
-  WalkObjectImpl<O::ASampleGenerator>::DefaultWalker.Walk(&root, &recorder);
-  std::fputs(recorder.GetResults().GetBuffer(), stdout);
+void WriteGraph(Run& run, RecordMemory& recorder) {
+  const Qel::Objects::KStringA graph = recorder.GetResultGraph();
+  const fs::path dotPath = run.File(std::string(kGraphFile) + ".dot");
+  if (!WriteBytes(dotPath, graph.GetBuffer())) {
+    run.Fail("could not write " + dotPath.string());
+    return;
+  }
+  run.Wrote(dotPath, "the type graph, Graphviz text");
 
-  Qel::Devices::Sys::VirtualDevices().SetCapacity(0);
-  return 0;
+  const std::optional<fs::path> dot = FindOnPath("dot");
+  if (!dot) {
+    std::printf(
+        "\nGraphviz's dot is not on PATH, so the type graph was not rendered: install the\n"
+        "Debian package graphviz, or render %s yourself.\n",
+        dotPath.c_str());
+    return;
+  }
+  for (const char* format : {"svg", "png"}) RenderGraph(run, *dot, dotPath, format);
+}
+
+// ---- The device memory logger. -----------------------------------------------
+
+// One step of the frames below: a resource created or released.
+struct ResourceStep {
+  const wchar_t* mType;
+  bool mCreated;
+  std::uint64_t mBytes;
+};
+
+constexpr std::uint64_t kMB = 1u << 20;
+constexpr std::uint64_t kDeviceBudget = 64 * kMB;  // pressure is the share of it in use
+
+// Five frames of a host: it loads its buffers and textures, adds a shadow
+// map, resizes its render target, unloads a level and finally releases all.
+const std::vector<std::vector<ResourceStep>> kFrames = {
+    {{L"Qel::Devices::VertexBuffer", true, 6 * kMB},
+     {L"Qel::Devices::IndexBuffer", true, 2 * kMB},
+     {L"Qel::Devices::Texture2D", true, 16 * kMB},
+     {L"Qel::Devices::RenderTarget", true, 8 * kMB}},
+    {{L"Qel::Devices::Texture2D", true, 4 * kMB}, {L"Qel::Devices::DepthStencil", true, 8 * kMB}},
+    {{L"Qel::Devices::RenderTarget", false, 8 * kMB}, {L"Qel::Devices::RenderTarget", true, 12 * kMB}},
+    {{L"Qel::Devices::Texture2D", false, 4 * kMB}, {L"Qel::Devices::VertexBuffer", false, 6 * kMB}},
+    {{L"Qel::Devices::IndexBuffer", false, 2 * kMB},
+     {L"Qel::Devices::Texture2D", false, 16 * kMB},
+     {L"Qel::Devices::RenderTarget", false, 12 * kMB},
+     {L"Qel::Devices::DepthStencil", false, 8 * kMB}},
+};
+
+void DriveLogger(Run& run) {
+  // The log folder must be set before the logger is first asked for: that
+  // call creates the file.
+  Qel::Devices::Sys::DefaultFileHandler().SetLogFolder(run.mOutput.string());
+  Qel::Objects::MemoryMonitor& monitor = Qel::Objects::ObjModel::DefaultMemoryMonitor();
+  std::uint64_t used = 0;
+  monitor.SetUsedDeviceMemory(used);
+  monitor.SetDeviceMemoryPressure(0.0f);
+
+  // A clock of our own, so that every run logs the same frame times: ticks
+  // are microseconds, a frame takes 16.667 ms and each step 2 ms of it.
+  std::int64_t ticks = 5'000'000;
+  Qel::OS::SetManualClock(ticks);
+
+  std::printf("\nDevice memory log: %zu frames, the log folder set to %s\n", kFrames.size(), run.mOutput.c_str());
+  std::fflush(stdout);  // the logger prints a line of its own when it creates the file
+  Qel::Utilities::AMemoryLogger* logger = GetMemLoggerInstance();
+  for (const auto& frame : kFrames) {
+    const std::int64_t frameStart = ticks;
+    logger->FrameStart();
+    for (const ResourceStep& step : frame) {
+      ticks += 2'000;
+      Qel::OS::SetManualClock(ticks);
+      used = step.mCreated ? used + step.mBytes : used - step.mBytes;
+      monitor.SetUsedDeviceMemory(used);
+      monitor.SetDeviceMemoryPressure(static_cast<float>(used) / static_cast<float>(kDeviceBudget));
+      const Qel::Utilities::ResourceMemoryEvent event{Qel::Objects::Intern(step.mType), step.mCreated, step.mBytes};
+      logger->LogResource(&event);
+    }
+    ticks = frameStart + 16'000;
+    Qel::OS::SetManualClock(ticks);
+    logger->FrameEnd();
+    ticks = frameStart + 16'667;
+    Qel::OS::SetManualClock(ticks);
+  }
+  logger->Stop();  // returns once every line is in the file
+  Qel::OS::UseSystemClock();
+
+  const fs::path log = run.File(kLogFile);
+  run.Wrote(log, "the device memory log, comma-separated");
+  std::printf("The device memory log is %s\n", log.c_str());
+}
+
+// ---- The run. -----------------------------------------------------------------
+
+int RunDemo(const Options& options) {
+  Run run{fs::absolute(options.mOutput).lexically_normal(), {}, false};
+  if (auto wrong = PrepareOutputFolder(run.mOutput)) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, wrong->c_str());
+    return kFailed;
+  }
+
+  // The parts that need the scene share one, built for them.
+  if (options.mParts & (kWalkPart | kGraphPart)) {
+    QduDemo::SampleScene scene(options.mSize);
+    std::printf(
+        "Sample scene: %" PRIu64 " groups of the object model below one spatial root; %" PRIu64
+        " objects for the walk, %" PRIu64 " render nodes and cells in the spatial structure.\n",
+        scene.GroupCount(), scene.ObjectCount(), scene.SpatialNodeCount());
+    RecordMemory recorder;
+    const auto start = std::chrono::steady_clock::now();
+    scene.Walk(&recorder);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    std::printf("Walked the scene from its root in %.2f ms: %" PRIu64 " objects recorded.\n", took.count(),
+                QduDemo::RecordedObjects(recorder));
+    if (options.mParts & kWalkPart) WriteReports(run, recorder);
+    if (options.mParts & kGraphPart) WriteGraph(run, recorder);
+  }
+  if (options.mParts & kLogPart) DriveLogger(run);
+
+  std::printf("\n%s the output folder %s:\n", run.mWritten.empty() ? "Nothing written to" : "Wrote to",
+              run.mOutput.c_str());
+  for (const WrittenFile& file : run.mWritten) {
+    std::error_code error;
+    const std::uintmax_t bytes = fs::file_size(file.mPath, error);
+    std::printf("  %-20s %9ju bytes  %s\n", file.mPath.filename().c_str(), bytes, file.mWhat.c_str());
+  }
+  if (run.mFailed) std::printf("Some parts failed: see the messages above.\n");
+  return run.mFailed ? kFailed : kSucceeded;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (auto wrong = ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", kProgram, wrong->c_str(), kProgram);
+    return kBadUsage;
+  }
+  if (options.mHelp) {
+    PrintUsage(stdout);
+    return kSucceeded;
+  }
+  return RunDemo(options);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ReportTable.h"
 #include "support/TempFolder.h"
 #include "walkers/WalkerTestSupport.h"
 
@@ -146,24 +147,6 @@ struct Scene {
   }
 };
 
-// One row of the table report.
-struct Row {
-  std::int64_t bytes = 0;
-  std::int64_t objects = 0;
-  std::int64_t references = 0;
-  std::map<std::string, std::int64_t> otherBases;  // static name: objects first reached through it
-  bool operator==(const Row& other) const {
-    return bytes == other.bytes && objects == other.objects && references == other.references &&
-           otherBases == other.otherBases;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Row& row) {
-  out << row.bytes << " bytes, " << row.objects << " objects, " << row.references << " references";
-  for (const auto& [base, objects] : row.otherBases) out << ", " << base << " " << objects;
-  return out;
-}
-
 template <class T>
 Row RowOf(std::int64_t objects, std::int64_t references, std::map<std::string, std::int64_t> otherBases = {}) {
   return {objects * static_cast<std::int64_t>(sizeof(T)), objects, references, std::move(otherBases)};
@@ -171,56 +154,6 @@ Row RowOf(std::int64_t objects, std::int64_t references, std::map<std::string, s
 
 Row BufferRow(std::int64_t buffers, std::int64_t references, std::int64_t bytesEach) {
   return {buffers * bytesEach, buffers, references, {}};
-}
-
-struct Table {
-  Row total;
-  std::map<std::string, Row> rows;
-  std::vector<std::int64_t> bytesInOrder;
-};
-
-std::vector<std::string> Split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (std::size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size()) {
-    pieces.push_back(text.substr(start, at - start));
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
-
-// Reads the report: the total line, then per type a line of name, bytes,
-// objects and references, with the first further static name and its count
-// on the same line and every other one on a line of its own under the fifth
-// column.
-Table Parse(const std::string& report) {
-  Table table;
-  std::vector<std::string> lines = Split(report, "\r\n");
-  EXPECT_EQ(lines.back(), "");  // the last line ends too
-  lines.pop_back();
-  std::string current;
-  for (const std::string& line : lines) {
-    const std::vector<std::string> fields = Split(line, "\t");
-    if (fields.size() == 6 && fields[0].empty()) {  // a further static name
-      EXPECT_FALSE(current.empty()) << line;
-      table.rows[current].otherBases[fields[4]] = std::stoll(fields[5]);
-      continue;
-    }
-    EXPECT_TRUE(fields.size() == 4 || fields.size() == 6) << line;
-    if (fields.size() < 4) continue;
-    Row row{std::stoll(fields[1]), std::stoll(fields[2]), std::stoll(fields[3]), {}};
-    if (fields.size() == 6) row.otherBases[fields[4]] = std::stoll(fields[5]);
-    if (fields[0] == "Total" && current.empty() && table.bytesInOrder.empty()) {
-      table.total = row;
-      current = "Total";
-      continue;
-    }
-    EXPECT_EQ(table.rows.count(fields[0]), 0u) << "a second row of " << fields[0];
-    current = fields[0];
-    table.rows[current] = row;
-    table.bytesInOrder.push_back(row.bytes);
-  }
-  return table;
 }
 
 class EndToEndWalkTest : public ::testing::Test {

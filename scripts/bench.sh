@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the benchmark of a whole walk
+# pinned to one core (QDU_BENCH_CORE, else the last one) with five
+# repetitions, printing the medians and a summary against the baseline.
+# Further arguments go to the benchmark program (try --help).
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$here"
+scripts/deps.sh
+mkdir -p build
+scripts/build.sh build/release >build/release.build.log 2>&1 || { cat build/release.build.log; exit 1; }
+core="${QDU_BENCH_CORE:-$(( $(nproc) - 1 ))}"
+exec taskset -c "$core" build/release/bin/qdu-bench-walk \
+  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"

@@ -1,0 +1,350 @@
+// The demo host as a user runs it: the built program in a process of its
+// own, on a small scene, into a temporary output folder. Its outputs are read
+// back from what it printed and wrote, the graph is checked against what
+// Graphviz made of it, and bad command lines and output folders are checked
+// for their message and exit status.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "demo/SampleScene.h"
+#include "support/ReportTable.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace QduTest;
+
+constexpr std::uint64_t kSize = 200;  // objects asked for
+
+struct Finished {
+  int status = -1;  // the exit status, or -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// Runs the demo host with `args` in `folder`, its standard output and error
+// caught in files there. `path`, when given, replaces PATH.
+Finished RunDemo(const fs::path& folder, const std::vector<std::string>& args, const char* path = nullptr) {
+  std::vector<std::string> argStrings = {QDU_DEMO_PROGRAM};
+  argStrings.insert(argStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argStrings) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; ++e) {
+    if (!path || std::strncmp(*e, "PATH=", 5) != 0) envStrings.push_back(*e);
+  }
+  if (path) envStrings.push_back(std::string("PATH=") + path);
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const fs::path outFile = folder / "demo.out";
+  const fs::path errFile = folder / "demo.err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  pid_t child = 0;
+  const int error = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  Finished finished;
+  EXPECT_EQ(error, 0) << "cannot start " << argv[0] << ": " << std::strerror(error);
+  if (error != 0) return finished;
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  finished.out = ReadBytes(outFile);
+  finished.err = ReadBytes(errFile);
+  fs::remove(outFile);
+  fs::remove(errFile);
+  return finished;
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The table as printed: from its total line up to the blank line after it.
+std::string PrintedTable(const std::string& out) {
+  const std::size_t start = out.find("Total\t");
+  if (start == std::string::npos) return "";
+  const std::size_t end = out.find("\r\n\n", start);
+  return out.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
+}
+
+class DemoRunTest : public ::testing::Test {
+ protected:
+  TempFolder folder{"qdu-demo-test"};
+  fs::path output = folder / "out";
+  Finished run;
+  QduDemo::SampleScene scene{kSize};  // only counted, to know what the walk must record
+
+  void SetUp() override { run = RunDemo(folder.Path(), {"--size", std::to_string(kSize), "--output", output.string()}); }
+};
+
+TEST_F(DemoRunTest, PrintsTheTableAndWritesItWithTheFileReport) {
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+
+  const std::string printed = PrintedTable(run.out);
+  ASSERT_FALSE(printed.empty()) << run.out;
+  const Table table = Parse(printed);
+  EXPECT_EQ(table.total.objects, static_cast<std::int64_t>(scene.ObjectCount()));
+  std::int64_t bytes = 0, objects = 0, references = 0;
+  for (const auto& [name, row] : table.rows) {
+    bytes += row.bytes;
+    objects += row.objects;
+    references += row.references;
+  }
+  EXPECT_EQ(bytes, table.total.bytes);
+  EXPECT_EQ(objects, table.total.objects);
+  EXPECT_EQ(references, table.total.references);
+  EXPECT_TRUE(std::is_sorted(table.bytesInOrder.rbegin(), table.bytesInOrder.rend())) << "largest bytes first";
+  EXPECT_EQ(table.rows.at("Qel::Objects::ISpatialNode").objects, 1) << "the root";
+  EXPECT_EQ(table.rows.at("QduDemo::TintAttribute").otherBases.at("Qel::Objects::ImageAttribute"),
+            static_cast<std::int64_t>(scene.GroupCount()));
+
+  EXPECT_EQ(ReadBytes(output / "memory-table.txt"), printed) << "the table file holds the table as printed";
+
+  // The file report: the same totals and types, a line per type of name,
+  // element size, bytes, objects and references, every line ended by CR LF.
+  const std::string report = ReadBytes(output / "memory-report.tsv");
+  std::vector<std::string> lines = Split(report, "\r\n");
+  ASSERT_GE(lines.size(), 2u) << report;
+  EXPECT_EQ(lines.back(), "");
+  lines.pop_back();
+  EXPECT_EQ(lines.front(), "Total\t" + std::to_string(table.total.bytes) + "\t" +
+                               std::to_string(table.total.objects) + "\t" + std::to_string(table.total.references));
+  std::set<std::string> reportTypes;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], "\t");
+    ASSERT_EQ(fields.size(), 5u) << lines[i];
+    const Row& row = table.rows.at(fields[0]);
+    EXPECT_EQ(fields[2], std::to_string(row.bytes)) << lines[i];
+    EXPECT_EQ(fields[3], std::to_string(row.objects)) << lines[i];
+    EXPECT_EQ(fields[4], std::to_string(row.references)) << lines[i];
+    reportTypes.insert(fields[0]);
+  }
+  EXPECT_EQ(reportTypes.size(), table.rows.size());
+}
+
+TEST_F(DemoRunTest, WritesTheTypeGraphThatDotRenders) {
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Table table = Parse(PrintedTable(run.out));
+
+  const std::string dot = ReadBytes(output / "type-graph.dot");
+  EXPECT_EQ(dot.rfind("digraph \"Type Graph\" {\r\n", 0), 0u) << dot.substr(0, 80);
+
+  // The SVG that dot made: one node per type of the table, titled with the
+  // node's name: the type's name as the graph escapes it for a record label,
+  // then as SVG escapes that.
+  const std::string svg = ReadBytes(output / "type-graph.svg");
+  ASSERT_TRUE(Contains(svg, "<svg") && Contains(svg, "</svg>")) << svg.substr(0, 200);
+  std::size_t nodes = 0;
+  for (std::size_t at = 0; (at = svg.find("class=\"node\"", at)) != std::string::npos; ++at) ++nodes;
+  EXPECT_EQ(nodes, table.rows.size());
+  for (const auto& [name, row] : table.rows) {
+    std::string escaped;
+    for (char c : name) escaped += c == '<' ? "\\&lt;" : c == '>' ? "\\&gt;" : std::string(1, c);
+    EXPECT_TRUE(Contains(svg, "<title>" + escaped + "</title>")) << name;
+  }
+
+  // The PNG: its signature, then an image header with a size.
+  const std::string png = ReadBytes(output / "type-graph.png");
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(png[i])); };
+  EXPECT_GT((byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19), 100u) << "width";
+  EXPECT_GT((byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23), 10u) << "height";
+}
+
+TEST_F(DemoRunTest, LogsFramesOfResourcesThatComeAndGo) {
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path log = output / "DeviceMemLog.csv";
+  EXPECT_TRUE(Contains(run.out, log.string())) << "says where the log is";
+
+  std::vector<std::string> lines = Split(ReadBytes(log), "\r\n");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "");
+  lines.pop_back();
+  EXPECT_EQ(lines.front(), " Resource Type, Create or Release, Size(KB), Used Device Memory(MB), Pressure, ,FrameTime");
+  int starts = 0, ends = 0, creates = 0, releases = 0;
+  for (const std::string& line : lines) {
+    if (Contains(line, "FC_Start " + std::to_string(starts))) ++starts;
+    if (Contains(line, "FC_End " + std::to_string(ends))) {
+      ++ends;
+      EXPECT_TRUE(Contains(line, ", 16.00,")) << "a frame of 16 ms: " << line;
+    }
+    if (Contains(line, ", Create, +")) ++creates;
+    if (Contains(line, ", Release, -")) ++releases;
+  }
+  EXPECT_EQ(starts, 5);
+  EXPECT_EQ(ends, 5);
+  EXPECT_GT(creates, 0);
+  EXPECT_EQ(creates, releases) << "every resource is released by the last frame";
+  EXPECT_TRUE(Contains(lines.back(), ", 0.00, 0.000000, FC_End 4,")) << "nothing in use at the end: " << lines.back();
+}
+
+TEST_F(DemoRunTest, ListsEveryFileItWrote) {
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::set<std::string> expected = {"memory-table.txt", "memory-report.tsv", "type-graph.dot",
+                                          "type-graph.svg",   "type-graph.png",    "DeviceMemLog.csv"};
+  std::set<std::string> found;
+  for (const auto& entry : fs::directory_iterator(output)) found.insert(entry.path().filename().string());
+  EXPECT_EQ(found, expected) << "and nothing else is left in the folder";
+  const std::string summary = run.out.substr(run.out.rfind("Wrote to the output folder"));
+  for (const std::string& name : expected) EXPECT_TRUE(Contains(summary, "  " + name + " ")) << name;
+}
+
+// ---- Parts, help and failures. ------------------------------------------------
+
+class DemoCommandTest : public ::testing::Test {
+ protected:
+  TempFolder folder{"qdu-demo-test"};
+};
+
+TEST_F(DemoCommandTest, RunsOnlyThePartsAskedFor) {
+  struct Case {
+    const char* parts;
+    std::set<std::string> files;
+  };
+  const Case cases[] = {
+      {"log", {"DeviceMemLog.csv"}},
+      {"walk", {"memory-table.txt", "memory-report.tsv"}},
+      {"graph", {"type-graph.dot", "type-graph.svg", "type-graph.png"}},
+      {"graph,walk", {"memory-table.txt", "memory-report.tsv", "type-graph.dot", "type-graph.svg", "type-graph.png"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parts);
+    const fs::path output = folder / (std::string("out-") + c.parts);
+    // The logger is made once per process, so each run is a process of its own anyway.
+    const Finished run = RunDemo(folder.Path(), {"-n", "40", "-p", c.parts, "-o", output.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(output)) found.insert(entry.path().filename().string());
+    EXPECT_EQ(found, c.files);
+    EXPECT_EQ(Contains(run.out, "Total\t"), c.files.count("memory-table.txt") == 1) << "the table is printed";
+  }
+}
+
+TEST_F(DemoCommandTest, WithoutDotOnPathWritesTheGraphAndSaysItWasNotRendered) {
+  const fs::path empty = folder / "no-tools";
+  fs::create_directories(empty);
+  const fs::path output = folder / "out";
+  const Finished run = RunDemo(folder.Path(), {"-n", "40", "-p", "graph", "-o", output.string()}, empty.c_str());
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(Contains(run.out, "dot is not on PATH")) << run.out;
+  EXPECT_TRUE(fs::exists(output / "type-graph.dot"));
+  EXPECT_FALSE(fs::exists(output / "type-graph.svg"));
+  EXPECT_FALSE(fs::exists(output / "type-graph.png"));
+}
+
+TEST_F(DemoCommandTest, HelpListsTheOptionsAndParts) {
+  const Finished run = RunDemo(folder.Path(), {"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("Usage: qdu-demo [options]", 0), 0u) << run.out;
+  for (const char* word : {"--size N", "--output DIR", "--parts LIST", "--help", "walk", "graph", "log"}) {
+    EXPECT_TRUE(Contains(run.out, word)) << word;
+  }
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(folder.Empty()) << "help writes nothing";
+}
+
+TEST_F(DemoCommandTest, ABadCommandLineIsRefusedWithItsReason) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--colour"}, "unknown option '--colour'"},
+      {{"-x"}, "unknown option '-x'"},
+      {{"--"}, "unknown option '--'"},
+      {{"scene"}, "unexpected argument 'scene'"},
+      {{"--size"}, "option '--size' needs a value"},
+      {{"--size", "0"}, "the scene size must be a whole number from 1 to 10000000, not '0'"},
+      {{"--size=10000001"}, "not '10000001'"},
+      {{"-n", "-5"}, "not '-5'"},
+      {{"-n", "1e6"}, "not '1e6'"},
+      {{"-n", "99999999999999999999999"}, "not '99999999999999999999999'"},
+      {{"--output="}, "the output folder must not be empty"},
+      {{"--parts", "walk,browse"}, "unknown part 'browse' in 'walk,browse'"},
+      {{"--parts="}, "unknown part ''"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& arg : c.args) line += " " + arg;
+    SCOPED_TRACE(line);
+    const Finished run = RunDemo(folder.Path(), c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("qdu-demo: ", 0), 0u) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Try 'qdu-demo --help'")) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(folder.Empty()) << "nothing is written, not even the default output folder";
+  }
+}
+
+TEST_F(DemoCommandTest, AnOutputFolderThatCannotBeCreatedIsRefused) {
+  const fs::path file = folder / "a-file";
+  { std::ofstream(file) << "not a folder"; }
+  struct Case {
+    fs::path output;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {file / "out", "cannot create the output folder"},
+      {file, "exists and is not a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output.string());
+    const Finished run = RunDemo(folder.Path(), {"-n", "40", "-o", c.output.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Contains(run.err, "qdu-demo: ")) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
+    EXPECT_TRUE(Contains(run.err, c.output.string())) << run.err;
+    EXPECT_FALSE(Contains(run.out, "Total\t")) << "no part ran";
+  }
+}
+
+TEST_F(DemoCommandTest, AnOutputFolderThatCannotBeWrittenIsRefused) {
+  // A folder without write permission stops anyone but root; root is stopped
+  // by a file system that refuses new files, such as sysfs.
+  fs::path output = folder / "read-only";
+  if (::geteuid() == 0) {
+    output = "/sys";
+    const fs::path probe = output / "qdu-demo-probe";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(probe.c_str());
+      GTEST_SKIP() << "running as root and /sys takes new files: no folder here refuses writes";
+    }
+  } else {
+    fs::create_directories(output);
+    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  const Finished run = RunDemo(folder.Path(), {"-n", "40", "-o", output.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(Contains(run.err, "qdu-demo: cannot write to the output folder '" + output.string() + "'")) << run.err;
+  EXPECT_FALSE(Contains(run.out, "Total\t")) << "no part ran";
+  if (::geteuid() != 0) fs::permissions(output, fs::perms::owner_all);
+}
+
+}  // namespace
