@@ -84,6 +84,22 @@ TEST(WalkedTypesTest, EachWalkersFileHasTheRowsOfItsTypes) {
   }
 }
 
+// Every member table and every DefaultWalker that the table declares is the
+// library's: this program links to each, whether or not the library sees the
+// walked type as one of its own hidden ones.
+TEST(WalkedTypesTest, AHostReachesEveryMemberTableAndDefaultWalkerOfTheLibrary) {
+  std::vector<void (*)()> tables;
+  std::vector<const IWalkObject*> walkers;
+#define QDU_WALKER_NO_DEFAULT(...) \
+  tables.push_back(reinterpret_cast<void (*)()>(&WalkObjectImpl<__VA_ARGS__>::WalkObject));
+#define QDU_WALKER(...)              \
+  QDU_WALKER_NO_DEFAULT(__VA_ARGS__) \
+  walkers.push_back(&WalkObjectImpl<__VA_ARGS__>::DefaultWalker);
+#include "walkers/WalkedTypes.def"
+  EXPECT_EQ(tables.size(), 401u);
+  EXPECT_EQ(walkers.size(), 350u);
+}
+
 // ---- The rows switched on. -------------------------------------------------
 
 struct Row {
@@ -284,6 +300,7 @@ TEST(WalkedTypesTest, GraphicsAndDeviceObjectsResolveThroughTheirRows) {
   D::FXEffectDx11 effect;
   Qel::Utilities::NPR_FaceMaskPassMarginFragment fragment;
   D::TextureDx10 texture;
+  G::ListOfNodes nodes;
   ExpectResolutions({
       {"a circle node met as reference-counted", ResolveAs<O::ARefCounted>(circleNode),
        WalkerOf<G::CircleNode<float>>(), &circleNode},
@@ -298,6 +315,10 @@ TEST(WalkedTypesTest, GraphicsAndDeviceObjectsResolveThroughTheirRows) {
        WalkerOf<Qel::Utilities::NPR_FaceMaskPassMarginFragment>(), &fragment},
       {"a texture met as a device resource", ResolveAs<D::IDeviceResource>(texture), WalkerOf<D::TextureDx10>(),
        &texture},
+      // Its array list stands under another list instance's _ListBase.
+      {"a node list met as a clone stops at its _ListBase", ResolveAs<O::IClone>(nodes),
+       WalkerOf<O::_ListBase<G::ARenderNode*, O::RefCountedLifetime<G::ARenderNode*>>>(),
+       static_cast<O::_ListBase<G::ARenderNode*, O::RefCountedLifetime<G::ARenderNode*>>*>(&nodes)},
   });
 }
 
