@@ -26,21 +26,24 @@ namespace O = Qel::Objects;
 struct RowCounts {
   int walked = 0;
   int withoutDefault = 0;
-  int flagged = 0;  // rows whose type IsWalked says walks
+  int flagged = 0;                  // rows whose type IsWalked says walks
+  int withoutVirtualFunctions = 0;  // recorded under their static name
 };
 
-void CountRow(RowCounts& counts, bool flagged, bool withoutDefault) {
+template <class T>
+void CountRow(RowCounts& counts, bool withoutDefault) {
   ++counts.walked;
   counts.withoutDefault += withoutDefault;
-  counts.flagged += flagged;
+  counts.flagged += IsWalked<T>::value;
+  counts.withoutVirtualFunctions += !std::is_polymorphic_v<T>;
 }
 
 // The rows of the whole table, by the file that holds them (the path as the
 // compiler names it).
 std::map<std::string, RowCounts> RowsByFile() {
   std::map<std::string, RowCounts> files;
-#define QDU_WALKER(...) CountRow(files[__FILE__], IsWalked<__VA_ARGS__>::value, false);
-#define QDU_WALKER_NO_DEFAULT(...) CountRow(files[__FILE__], IsWalked<__VA_ARGS__>::value, true);
+#define QDU_WALKER(...) CountRow<__VA_ARGS__>(files[__FILE__], false);
+#define QDU_WALKER_NO_DEFAULT(...) CountRow<__VA_ARGS__>(files[__FILE__], true);
 #include "walkers/WalkedTypes.def"
   return files;
 }
@@ -51,11 +54,13 @@ TEST(WalkedTypesTest, TheTableHas401WalkedTypesOf51WithoutADefaultWalker) {
     all.walked += counts.walked;
     all.withoutDefault += counts.withoutDefault;
     all.flagged += counts.flagged;
+    all.withoutVirtualFunctions += counts.withoutVirtualFunctions;
   }
   EXPECT_EQ(all.walked, 401);
   EXPECT_EQ(all.withoutDefault, 51);
   EXPECT_EQ(all.walked - all.withoutDefault, 350);
   EXPECT_EQ(all.flagged, all.walked);
+  EXPECT_EQ(all.withoutVirtualFunctions, 29);
 }
 
 TEST(WalkedTypesTest, EachWalkersFileHasTheRowsOfItsTypes) {
