@@ -4,9 +4,12 @@
 
 namespace Qel::Utilities {
 
-#define QDU_WALKER(...) template class WalkObjectImpl<__VA_ARGS__>;
 #define QDU_WALKER_NO_DEFAULT(...) \
-  template void WalkObjectImpl<__VA_ARGS__>::Walk(void*, RecordMemory*) const;
+  template QDU_EXPORT void WalkObjectImpl<__VA_ARGS__>::Walk(void*, RecordMemory*) const;
+#define QDU_WALKER(...)              \
+  QDU_WALKER_NO_DEFAULT(__VA_ARGS__) \
+  template <>                        \
+  const WalkObjectImpl<__VA_ARGS__> WalkObjectImpl<__VA_ARGS__>::DefaultWalker{};
 #include "walkers/WalkedTypes.def"
 
 }  // namespace Qel::Utilities

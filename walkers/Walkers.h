@@ -1,6 +1,8 @@
 // Every walked type, declared from the one table walkers/WalkedTypes.def:
-// IsWalked<T> and the declaration of WalkObjectImpl<T>::WalkObject, so that a
-// Walk of T compiled anywhere calls the one member table this library defines.
+// IsWalked<T>, the declaration of WalkObjectImpl<T>::WalkObject and, for a
+// type with one, of its DefaultWalker, so that a Walk of T compiled anywhere
+// calls the one member table this library defines, and every module names the
+// library's DefaultWalker.
 //
 // A walkers file defines each member table with QDU_MEMBER_TABLE(T) { ... },
 // in the order of its namespace's rows. The body walks `object` (a T*, never
@@ -27,12 +29,18 @@
 
 namespace Qel::Utilities {
 
-#define QDU_WALKER(...)                                       \
+// The exports are marked on each member, as a walker over a type that the
+// library sees as hidden (its own containers, Threading Building Blocks'
+// templates) would otherwise be hidden with it, whatever its class says.
+#define QDU_WALKER_NO_DEFAULT(...)                            \
   template <>                                                 \
   struct IsWalked<__VA_ARGS__> : std::true_type {};           \
   template <>                                                 \
-  void WalkObjectImpl<__VA_ARGS__>::WalkObject(__VA_ARGS__*, RecordMemory*, std::uint64_t&);
-#define QDU_WALKER_NO_DEFAULT(...) QDU_WALKER(__VA_ARGS__)
+  QDU_EXPORT void WalkObjectImpl<__VA_ARGS__>::WalkObject(__VA_ARGS__*, RecordMemory*, std::uint64_t&);
+#define QDU_WALKER(...)                 \
+  QDU_WALKER_NO_DEFAULT(__VA_ARGS__)    \
+  template <>                           \
+  QDU_EXPORT const WalkObjectImpl<__VA_ARGS__> WalkObjectImpl<__VA_ARGS__>::DefaultWalker;
 #include "walkers/WalkedTypes.def"
 
 }  // namespace Qel::Utilities

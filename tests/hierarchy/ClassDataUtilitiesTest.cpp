@@ -131,13 +131,18 @@ TEST(ClassDataUtilitiesTest, TheGetOrCreateStepPublishesOnceAndDestroysLosingCan
   EXPECT_EQ(Probe::Map()->mCount, entries);
 }
 
-TEST(ClassDataUtilitiesTest, AFailedGrowthOfTheMapLeavesTheSlotNullAndTheCandidateFreed) {
-  // Pick a type whose name falls into a full bucket, so that publishing it
-  // must grow the bucket; that growth is made to fail.
-  using Counted = QduTest::Shared<2>;
-  ASSERT_NE(Probe::Map(), nullptr);
-  auto* bucket = Probe::Map()->BucketOf(rtti::DecoratedNameOf<Counted>());
-  ASSERT_EQ(bucket->mCount, bucket->mCapacity) << "the name's bucket has room; pick another K";
+// Whether publishing Shared<K> must grow the bucket that its name falls into.
+template <int K>
+bool FallsIntoAFullBucket() {
+  auto* bucket = Probe::Map()->BucketOf(rtti::DecoratedNameOf<QduTest::Shared<K>>());
+  return bucket->mCount == bucket->mCapacity;
+}
+
+// Publishes Shared<K>, whose bucket is full, while the bucket's growth is made
+// to fail; then once more, normally.
+template <int K>
+void ExpectAFailedGrowthLeavesTheSlotNull() {
+  using Counted = QduTest::Shared<K>;
   const int entries = Probe::Map()->mCount;
   const auto freed = QduTest::Allocations::Freed();
   static Counted* slot = nullptr;
@@ -153,6 +158,20 @@ TEST(ClassDataUtilitiesTest, AFailedGrowthOfTheMapLeavesTheSlotNullAndTheCandida
   ClassDataUtilities::GetClassData(slot);  // the next attempt publishes normally
   EXPECT_NE(slot, nullptr);
   EXPECT_EQ(Probe::Published(rtti::DecoratedNameOf<Counted>()), slot);
+}
+
+// Runs the check on the first candidate whose name falls into a full bucket.
+// Which one that is depends on what the libraries published while they
+// loaded, so the candidates are many.
+template <int... K>
+bool ExpectAFailedGrowthForTheFirstInAFullBucket(std::integer_sequence<int, K...>) {
+  return ((FallsIntoAFullBucket<100 + K>() && (ExpectAFailedGrowthLeavesTheSlotNull<100 + K>(), true)) || ...);
+}
+
+TEST(ClassDataUtilitiesTest, AFailedGrowthOfTheMapLeavesTheSlotNullAndTheCandidateFreed) {
+  ASSERT_NE(Probe::Map(), nullptr);
+  EXPECT_TRUE(ExpectAFailedGrowthForTheFirstInAFullBucket(std::make_integer_sequence<int, 64>{}))
+      << "no candidate's name falls into a full bucket";
 }
 
 TEST(ClassDataUtilitiesTest, AssignmentDoesNothingButReturnTheTarget) {
