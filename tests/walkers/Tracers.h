@@ -37,11 +37,24 @@ std::vector<int> TracedIds();
 // reached from the record of `referrer`.
 void ExpectVisits(Qel::Utilities::RecordMemory& r, const std::vector<int>& ids, int depth, const char* referrer);
 
+// The bases of the device library's walks with a tracer, as X(Base) rows.
+#define QDU_FOR_EACH_DEVICE_TRACED_BASE(X)                                                                      \
+  X(Qel::Devices::AAtlas) X(Qel::Devices::ATextureDesc) X(Qel::Devices::ARenderTexture) X(Qel::Devices::LODTexture) \
+  X(Qel::Devices::IBaseRaster) X(Qel::Devices::ADeviceBuffer) X(Qel::Devices::AVertexFormat)                      \
+  X(Qel::Devices::AVertexBuffer) X(Qel::Devices::AIndexBuffer) X(Qel::Devices::VertexBufferSet)                   \
+  X(Qel::Devices::IRenderGeom) X(Qel::Devices::SimpleMesh) X(Qel::Devices::MultiMesh) X(Qel::Devices::GeomInstance) \
+  X(Qel::Devices::EffectInstance) X(Qel::Objects::SharedMatrix) X(Qel::Objects::APlaneSetBase)                     \
+  X(Qel::Graphics::ConsolidationItem) X(Qel::Devices::ACreationParameters) X(Qel::Devices::ARasterizerState)      \
+  X(Qel::Devices::ADepthStencilState) X(Qel::Devices::ABlendState) X(Qel::Devices::TextureInstance)               \
+  X(Qel::Devices::SamplePointSet<Qel::vec3<float>>) X(Qel::Devices::AShadower) X(Qel::Devices::ShadeFragment)     \
+  X(Qel::Devices::ASamplePointSelector<Qel::vec3<float>>) X(Qel::Devices::ASamplePointModifier<Qel::vec3<float>>) \
+  X(Qel::Objects::ASampleGenerator)
+
 // The bases with a tracer registered under them, one each, as X(Base) rows.
 #define QDU_FOR_EACH_TRACED_BASE(X)                                                                      \
   X(Qel::Objects::ARefCounted) X(Qel::Objects::IDelete) X(Qel::Objects::APrimitive) X(Qel::Objects::ISpatialNode) \
   X(Qel::Objects::Curve<float>) X(Qel::Objects::Surface<float>) X(Qel::Objects::ImageAttribute)                 \
-  X(Qel::Objects::ARandomGenerator)
+  X(Qel::Objects::ARandomGenerator) QDU_FOR_EACH_DEVICE_TRACED_BASE(X)
 
 #define QDU_IS_TRACED(Base) || std::is_same_v<B, Base>
 template <class B>

@@ -144,8 +144,12 @@ QDU_MEMBER_TABLE(Qel::Devices::VertexDeviceBufferDx11) {
 QDU_MEMBER_TABLE(Qel::Devices::IndexDeviceBufferDx9) {
   DeviceBufferRecords(object, recorder, rtti::ReadableNameOf<IDirect3DIndexBuffer9>());
 }
-QDU_MEMBER_TABLE(Qel::Devices::IndexDeviceBufferDx10) { DeviceBufferRecords(object, recorder, "Dx10 IndexDeviceBuffer"); }
-QDU_MEMBER_TABLE(Qel::Devices::IndexDeviceBufferDx11) { DeviceBufferRecords(object, recorder, "Dx11 IndexDeviceBuffer"); }
+QDU_MEMBER_TABLE(Qel::Devices::IndexDeviceBufferDx10) {
+  DeviceBufferRecords(object, recorder, "Dx10 IndexDeviceBuffer");
+}
+QDU_MEMBER_TABLE(Qel::Devices::IndexDeviceBufferDx11) {
+  DeviceBufferRecords(object, recorder, "Dx11 IndexDeviceBuffer");
+}
 
 // ---- Data blobs. ------------------------------------------------------------
 
