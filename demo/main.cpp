@@ -1,9 +1,12 @@
 // Demo host: builds a small scene of the foundation library's objects, walks
 // it from its root with the library's exported walker and prints the table
-// report of what the walk recorded.
+// report of what the walk recorded. With --browse it opens the scene browser
+// on a small world instead, until its window is closed.
 #include <cstdio>
 #include <vector>
 
+#include "Browse.h"
+#include "BrowseWorld.h"
 #include "QelDevices/Services.h"
 #include "walkers/Walkers.h"
 
@@ -11,7 +14,9 @@ namespace O = Qel::Objects;
 using Qel::Utilities::RecordMemory;
 using Qel::Utilities::WalkObjectImpl;
 
-int main() {
+int main(int argc, char** argv) {
+  if (QduDemo::BrowseRequested(argc, argv)) return QduDemo::BrowseSmallWorld();
+
   // The device that plane sets take their plane count from.
   Qel::Devices::VirtualDevice device(6);
   Qel::Devices::Sys::VirtualDevices().Add(&device);
