@@ -13,9 +13,9 @@ namespace Win32StandIn::Desktop {
 
 namespace {
 
-// Controls take exactly their rectangles, as on the desktop the stand-in
-// follows, so the theme's paddings and minimum sizes give way; the font is
-// set per dialog.
+// Controls take exactly their rectangles, as a dialog's controls do on the
+// platform that this stands in for, so the theme's paddings and minimum
+// sizes give way; the font is set per dialog.
 constexpr const char* kCompactControls = R"css(
 .qdu-dialog button { min-height: 0; min-width: 0; padding: 0 4px; }
 .qdu-dialog radiobutton, .qdu-dialog checkbutton { min-height: 0; padding: 0; }
@@ -50,8 +50,6 @@ void SetButtonText(GtkWidget* button, HWND control) {
   if (GtkWidget* label = gtk_bin_get_child(GTK_BIN(button)); label && GTK_IS_LABEL(label))
     gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
 }
-
-DWORD StyleOf(HWND window) { return static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)); }
 
 // A push button, check box or radio button. The toolkit cannot leave a group
 // of radio buttons with none checked, as the stand-in's can be, so each group
@@ -296,7 +294,10 @@ void DialogMirror::AddControls() {
     gtk_widget_set_no_show_all(widget, TRUE);
     // The first control with WS_TABSTOP has the focus, as a dialog that
     // lets the platform choose.
-    if (!focus && (style & WS_TABSTOP)) gtk_widget_grab_focus(focus = mirror->FocusWidget());
+    if (!focus && (style & WS_TABSTOP)) {
+      focus = mirror->FocusWidget();
+      gtk_widget_grab_focus(focus);
+    }
 
     ControlMirror* observed = mirror.get();
     SetObserver(control, [observed](HWND, const ChangeEvent& event) {

@@ -16,6 +16,8 @@ namespace Win32StandIn::Desktop {
 // UTF-8 for the toolkit; a code unit that is no character becomes U+FFFD.
 std::string Utf8(const std::wstring& text);
 
+inline DWORD StyleOf(HWND window) { return static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)); }
+
 // Held while the presentation changes its own widgets: the signals that they
 // raise meanwhile are its own doing, not the user's, and the handlers let
 // them pass.
@@ -51,6 +53,38 @@ class ControlMirror {
  protected:
   HWND mControl;
   GtkWidget* mWidget;
+};
+
+// The rows of a tree view, one per item of a tree control, with the item's
+// text (column 0) and the item (column 1). Rows are kept in order per
+// parent with their positions, so that adding a row after a known
+// neighbour, removing one and finding a row's path cost the same among ten
+// children as among ten thousand; the toolkit's own tree store counts the
+// siblings before a row for each of those.
+class ItemRows {
+ public:
+  ItemRows();
+  ~ItemRows();
+  ItemRows(const ItemRows&) = delete;
+  ItemRows& operator=(const ItemRows&) = delete;
+
+  GtkTreeModel* Model() const { return mModel; }
+  // A row for `item` under the row of `parent` (null: at the top), after
+  // the row of `previous` (null: first). False when a row named is unknown.
+  bool Insert(HTREEITEM item, HTREEITEM parent, HTREEITEM previous, const std::string& text);
+  // Removes the item's row and every row below it.
+  void Remove(HTREEITEM item);
+  void SetText(HTREEITEM item, const std::string& text);
+  // Sets `iter` to the item's row; false for none.
+  bool IterOf(HTREEITEM item, GtkTreeIter* iter) const;
+  // The path of the item's row, which the caller frees; null for none.
+  GtkTreePath* PathOf(HTREEITEM item) const;
+  // The item of a row of this model, and how deep it lies (1 at the top).
+  static HTREEITEM ItemAt(GtkTreeIter* iter);
+  static int DepthOf(GtkTreeIter* iter);
+
+ private:
+  GtkTreeModel* mModel;  // a reference of its own
 };
 
 // The mirror of the control that a handler heard from, or null once its

@@ -1,11 +1,10 @@
-// The desktop presentation's tree and list: a GTK tree view whose rows are a
-// tree control's items, opened, closed and selected as the items are, and a
+// The desktop presentation's tree and list: a GTK tree view whose rows
+// (DesktopItems.cpp) are a tree control's items, opened, closed and selected as the items are, and a
 // list whose columns and rows are a list view's. A user's opening, closing,
 // selecting and double clicking in the tree become the tree's own actions
 // (User.h); the toolkit opens, closes and selects its rows only when the
 // tree control reports that its items did, so the two never disagree.
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "Windows/DesktopMirror.h"
@@ -23,24 +22,34 @@ GtkWidget* Scrolled(GtkWidget* view, DWORD style) {
   return scrolled;
 }
 
-DWORD StyleOf(HWND window) { return static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)); }
-
-// The store's columns: the item's text, and the item.
-enum TreeColumn { kText, kItem };
-
-HTREEITEM ItemAt(GtkTreeModel* model, GtkTreeIter* iter) {
-  gpointer item = nullptr;
-  gtk_tree_model_get(model, iter, kItem, &item, -1);
-  return static_cast<HTREEITEM>(item);
-}
-
+// Every row of the view has the one height of a line of text, so the view
+// measures one row rather than each of ten thousand; and, as a tree control
+// does, the view learns how wide its rows are from those it draws, its one
+// column widening to the widest so far.
 class TreeMirror : public ControlMirror {
  public:
-  TreeMirror(HWND tree, GtkWidget* view, GtkTreeStore* store)
-      : ControlMirror(tree, Scrolled(view, StyleOf(tree))), mView(view), mStore(store) {
-    AddChildren(nullptr, nullptr);
+  TreeMirror(HWND tree, GtkWidget* view, std::unique_ptr<ItemRows> rows)
+      : ControlMirror(tree, Scrolled(view, StyleOf(tree))), mView(view), mRows(std::move(rows)) {
+    GtkTreeView* treeView = GTK_TREE_VIEW(view);
+    mText = gtk_cell_renderer_text_new();
+    mColumn = gtk_tree_view_column_new_with_attributes("", mText, "text", 0, nullptr);
+    gtk_tree_view_column_set_sizing(mColumn, GTK_TREE_VIEW_COLUMN_FIXED);
+    gtk_tree_view_column_set_fixed_width(mColumn, mWidth);
+    gtk_tree_view_column_set_expand(mColumn, TRUE);
+    gtk_tree_view_column_set_cell_data_func(mColumn, mText, &TreeMirror::MeasureDrawn, this, nullptr);
+    gtk_tree_view_append_column(treeView, mColumn);
+    gtk_tree_view_set_fixed_height_mode(treeView, TRUE);
+    int expander = 0;
+    gtk_widget_style_get(view, "expander-size", &expander, nullptr);
+    mLevelIndent = gtk_tree_view_get_show_expanders(treeView) ? expander + 4 : 0;
+
+    AddChildren(nullptr);
     ShowOpenChildren(nullptr);
     ShowSelection();
+  }
+
+  ~TreeMirror() override {
+    if (mWidget) gtk_tree_view_column_set_cell_data_func(mColumn, mText, nullptr, nullptr, nullptr);
   }
 
   GtkWidget* FocusWidget() const override { return mView; }
@@ -49,15 +58,16 @@ class TreeMirror : public ControlMirror {
     if (!mWidget) return;
     switch (event.change) {
       case Change::ItemInserted: Insert(event.item); break;
-      case Change::ItemDeleted: Remove(event.item); break;
+      case Change::ItemDeleted:
+        mRows->Remove(event.item);
+        // The toolkit moves the selection off a removed row; the tree does not.
+        ShowSelection();
+        break;
       case Change::ItemChanged: ShowText(event.item); break;
       case Change::ItemExpanded: Open(event.item); break;
       case Change::ItemCollapsed: Close(event.item); break;
       case Change::SelectionChanged: ShowSelection(); break;
-      default:
-        ControlMirror::Changed(event);
-        if (!mWidget) mRows.clear();
-        break;
+      default: ControlMirror::Changed(event); break;
     }
   }
 
@@ -66,9 +76,9 @@ class TreeMirror : public ControlMirror {
   void ShowSelection() {
     GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(mView));
     GtkTreeIter iter;
-    if (Find(TreeSelection(mControl), iter)) {
+    if (mRows->IterOf(TreeSelection(mControl), &iter)) {
       if (gtk_tree_selection_iter_is_selected(selection, &iter)) return;
-      GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(mStore), &iter);
+      GtkTreePath* path = gtk_tree_model_get_path(mRows->Model(), &iter);
       gtk_tree_view_set_cursor(GTK_TREE_VIEW(mView), path, nullptr, FALSE);
       gtk_tree_path_free(path);
       if (gtk_tree_selection_iter_is_selected(selection, &iter)) return;
@@ -77,79 +87,38 @@ class TreeMirror : public ControlMirror {
   }
 
  private:
-  bool Find(HTREEITEM item, GtkTreeIter& iter) const {
-    auto found = item ? mRows.find(item) : mRows.end();
-    if (found == mRows.end()) return false;
-    iter = found->second;
-    return true;
-  }
-
-  // A row for the item, after the row of the item before it: the item's
-  // neighbours are at hand, so an item costs the same among ten thousand.
+  // A row for the item, after the row of the item before it.
   void Insert(HTREEITEM item) {
     TreeItemState state;
     if (!TreeItem(mControl, item, state)) return;
-    GtkTreeIter parent;
-    if (state.parent && !Find(state.parent, parent)) return;
     auto previous = reinterpret_cast<HTREEITEM>(
         ::SendMessageW(mControl, TVM_GETNEXTITEM, TVGN_PREVIOUS, reinterpret_cast<LPARAM>(item)));
-    GtkTreeIter before;
-    GtkTreeIter iter;
-    if (Find(previous, before)) {
-      gtk_tree_store_insert_after(mStore, &iter, nullptr, &before);
-    } else {
-      gtk_tree_store_prepend(mStore, &iter, state.parent ? &parent : nullptr);
-    }
-    gtk_tree_store_set(mStore, &iter, kText, Utf8(state.text).c_str(), kItem, item, -1);
-    mRows[item] = iter;
+    mRows->Insert(item, state.parent, previous, Utf8(state.text));
   }
 
   // The rows of the items under `parent` (null: the top-level items), in
   // order, and of everything below them.
-  void AddChildren(HTREEITEM parent, GtkTreeIter* parentRow) {
-    GtkTreeIter previous;
-    bool first = true;
+  void AddChildren(HTREEITEM parent) {
+    HTREEITEM previous = nullptr;
     for (HTREEITEM item : TreeChildren(mControl, parent ? parent : TVI_ROOT)) {
       TreeItemState state;
       TreeItem(mControl, item, state);
-      GtkTreeIter iter;
-      if (first) {
-        gtk_tree_store_prepend(mStore, &iter, parentRow);
-      } else {
-        gtk_tree_store_insert_after(mStore, &iter, nullptr, &previous);
-      }
-      gtk_tree_store_set(mStore, &iter, kText, Utf8(state.text).c_str(), kItem, item, -1);
-      mRows[item] = iter;
-      AddChildren(item, &iter);
-      previous = iter;
-      first = false;
+      mRows->Insert(item, parent, previous, Utf8(state.text));
+      AddChildren(item);
+      previous = item;
     }
-  }
-
-  // Deleted items go after their descendants, so the row has none left.
-  void Remove(HTREEITEM item) {
-    auto found = mRows.find(item);
-    if (found == mRows.end()) return;
-    GtkTreeIter iter = found->second;
-    mRows.erase(found);
-    gtk_tree_store_remove(mStore, &iter);
-    // The toolkit moves the selection off a removed row; the tree does not.
-    ShowSelection();
   }
 
   void ShowText(HTREEITEM item) {
     TreeItemState state;
-    GtkTreeIter iter;
-    if (TreeItem(mControl, item, state) && Find(item, iter))
-      gtk_tree_store_set(mStore, &iter, kText, Utf8(state.text).c_str(), -1);
+    if (TreeItem(mControl, item, state)) mRows->SetText(item, Utf8(state.text));
   }
 
   // True when the row is now shown open; a row in a closed parent cannot be,
   // until the parent opens.
   bool ExpandRow(HTREEITEM item) {
-    GtkTreeIter iter;
-    if (!Find(item, iter)) return false;
-    GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(mStore), &iter);
+    GtkTreePath* path = mRows->PathOf(item);
+    if (!path) return false;
     gtk_tree_view_expand_row(GTK_TREE_VIEW(mView), path, FALSE);
     bool open = gtk_tree_view_row_expanded(GTK_TREE_VIEW(mView), path);
     gtk_tree_path_free(path);
@@ -171,40 +140,53 @@ class TreeMirror : public ControlMirror {
   }
 
   void Close(HTREEITEM item) {
-    GtkTreeIter iter;
-    if (!Find(item, iter)) return;
-    GtkTreePath* path = gtk_tree_model_get_path(GTK_TREE_MODEL(mStore), &iter);
-    gtk_tree_view_collapse_row(GTK_TREE_VIEW(mView), path);
-    gtk_tree_path_free(path);
+    if (GtkTreePath* path = mRows->PathOf(item)) {
+      gtk_tree_view_collapse_row(GTK_TREE_VIEW(mView), path);
+      gtk_tree_path_free(path);
+    }
     ShowSelection();
   }
 
+  // The column is as wide as the widest row drawn: its text and the
+  // indentation of its level.
+  static void MeasureDrawn(GtkTreeViewColumn*, GtkCellRenderer* text, GtkTreeModel*, GtkTreeIter* iter, gpointer data) {
+    auto* mirror = static_cast<TreeMirror*>(data);
+    int minimum = 0, natural = 0;
+    gtk_cell_renderer_get_preferred_width(text, mirror->mView, &minimum, &natural);
+    const int width = natural + ItemRows::DepthOf(iter) * mirror->mLevelIndent;
+    if (width <= mirror->mWidth) return;
+    mirror->mWidth = width;
+    gtk_tree_view_column_set_fixed_width(mirror->mColumn, width);
+  }
+
   GtkWidget* mView;
-  GtkTreeStore* mStore;  // the view's
-  std::unordered_map<HTREEITEM, GtkTreeIter> mRows;  // the store's rows persist
+  std::unique_ptr<ItemRows> mRows;  // the view's model
+  GtkCellRenderer* mText;           // the column's
+  GtkTreeViewColumn* mColumn;       // the view's
+  int mLevelIndent = 0;
+  int mWidth = 1;
 };
 
 // What the user does to the tree. The toolkit's own opening and closing is
 // refused: the row follows when the item opens or closes.
 
-gboolean OnTestExpand(GtkTreeView* view, GtkTreeIter* iter, GtkTreePath*, gpointer tree) {
+gboolean OnTestExpand(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer tree) {
   if (Updating::Active()) return FALSE;
-  Expand(static_cast<HWND>(tree), ItemAt(gtk_tree_view_get_model(view), iter));
+  Expand(static_cast<HWND>(tree), ItemRows::ItemAt(iter));
   return TRUE;
 }
 
-gboolean OnTestCollapse(GtkTreeView* view, GtkTreeIter* iter, GtkTreePath*, gpointer tree) {
+gboolean OnTestCollapse(GtkTreeView*, GtkTreeIter* iter, GtkTreePath*, gpointer tree) {
   if (Updating::Active()) return FALSE;
-  Collapse(static_cast<HWND>(tree), ItemAt(gtk_tree_view_get_model(view), iter));
+  Collapse(static_cast<HWND>(tree), ItemRows::ItemAt(iter));
   return TRUE;
 }
 
 void OnSelectionChanged(GtkTreeSelection* selection, gpointer data) {
   if (Updating::Active()) return;
   auto tree = static_cast<HWND>(data);
-  GtkTreeModel* model = nullptr;
   GtkTreeIter iter;
-  if (gtk_tree_selection_get_selected(selection, &model, &iter)) Select(tree, ItemAt(model, &iter));
+  if (gtk_tree_selection_get_selected(selection, nullptr, &iter)) Select(tree, ItemRows::ItemAt(&iter));
   // The tree may have refused, or the user emptied the selection, which a
   // tree's user cannot.
   if (auto* mirror = dynamic_cast<TreeMirror*>(MirrorOf(tree))) {
@@ -231,7 +213,7 @@ gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer tree) 
   bool onText = event->x >= cell.x && gtk_tree_model_get_iter(gtk_tree_view_get_model(view), &iter, path);
   gtk_tree_path_free(path);
   if (!onText) return FALSE;
-  DoubleClick(static_cast<HWND>(tree), ItemAt(gtk_tree_view_get_model(view), &iter));
+  DoubleClick(static_cast<HWND>(tree), ItemRows::ItemAt(&iter));
   return TRUE;
 }
 
@@ -307,20 +289,18 @@ class ListMirror : public ControlMirror {
 
 std::unique_ptr<ControlMirror> MakeTreeMirror(HWND tree) {
   const DWORD style = StyleOf(tree);
-  GtkTreeStore* store = gtk_tree_store_new(2, G_TYPE_STRING, G_TYPE_POINTER);
-  GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
-  g_object_unref(store);
+  auto rows = std::make_unique<ItemRows>();
+  GtkWidget* view = gtk_tree_view_new_with_model(rows->Model());
   GtkTreeView* treeView = GTK_TREE_VIEW(view);
   gtk_tree_view_set_headers_visible(treeView, FALSE);
   gtk_tree_view_set_enable_search(treeView, FALSE);
   gtk_tree_view_set_enable_tree_lines(treeView, (style & TVS_HASLINES) != 0);
   gtk_tree_view_set_show_expanders(treeView, (style & TVS_HASBUTTONS) != 0);
-  gtk_tree_view_insert_column_with_attributes(treeView, -1, "", gtk_cell_renderer_text_new(), "text", kText, nullptr);
   // As in a tree control, the user moves the selection but cannot empty it.
   GtkTreeSelection* selection = gtk_tree_view_get_selection(treeView);
   gtk_tree_selection_set_mode(selection, GTK_SELECTION_BROWSE);
 
-  auto mirror = std::make_unique<TreeMirror>(tree, view, store);
+  auto mirror = std::make_unique<TreeMirror>(tree, view, std::move(rows));
   g_signal_connect(view, "test-expand-row", G_CALLBACK(OnTestExpand), tree);
   g_signal_connect(view, "test-collapse-row", G_CALLBACK(OnTestCollapse), tree);
   g_signal_connect(view, "button-press-event", G_CALLBACK(OnButtonPress), tree);

@@ -22,14 +22,11 @@
 
 namespace DesktopTest {
 
-// The process's X server, started on first use and kept to the end.
+// The process's X server, started on first use and stopped at its exit.
 inline QduTest::VirtualDisplay& Server() {
-  static QduTest::VirtualDisplay* display = [] {
-    auto* made = new QduTest::VirtualDisplay;
-    ::setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus to reach
-    return made;
-  }();
-  return *display;
+  static QduTest::VirtualDisplay display;
+  ::setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus to reach
+  return display;
 }
 
 inline ::Display* XDisplay() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
