@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -122,13 +123,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
   void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::ostream& out = GetOutputStream();
     for (const auto& [count, headless] : mHeadless) {
       auto desktop = mDesktop.find(count);
-      if (desktop != mDesktop.end() && headless > 0)
-        std::printf("desktop / headless, %d children: %.1f (%.3f ms against %.3f ms)\n", count,
+      if (desktop == mDesktop.end() || headless <= 0) continue;
+      char line[160];
+      std::snprintf(line, sizeof line, "desktop / headless, %d children: %.1f (%.3f ms against %.3f ms)\n", count,
                     desktop->second / headless, desktop->second, headless);
+      out << line;
     }
-    ConsoleReporter::Finalize();
+    out.flush();
   }
 
  private:

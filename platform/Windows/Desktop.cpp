@@ -3,11 +3,13 @@
 // and list widgets are in DesktopViews.cpp.
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "Windows/DesktopMirror.h"
 #include "Windows/DialogTemplate.h"
+#include "Windows/WindowTable.h"
 
 namespace Win32StandIn::Desktop {
 
@@ -141,6 +143,33 @@ class DialogPresenter final : public IPresenter {
 
 DialogPresenter* gPresenter = nullptr;
 
+// The observer that the presentation sets on a window it shows: an observer
+// that the window had already hears each change first, as before.
+struct Chained {
+  Observer previous;
+  const void* owner;
+  std::function<void(const ChangeEvent&)> changed;
+
+  void operator()(HWND window, const ChangeEvent& event) const {
+    if (previous) previous(window, event);
+    Updating updating;
+    changed(event);
+  }
+};
+
+void Observe(HWND window, const void* owner, std::function<void(const ChangeEvent&)> changed) {
+  if (Detail::Window* record = Detail::Find(window))
+    SetObserver(window, Chained{record->observer, owner, std::move(changed)});
+}
+
+// Gives the window back the observer it had, unless another has taken the
+// presentation's place since.
+void StopObserving(HWND window, const void* owner) {
+  Detail::Window* record = Detail::Find(window);
+  const Chained* ours = record ? record->observer.target<Chained>() : nullptr;
+  if (ours && ours->owner == owner) SetObserver(window, ours->previous);
+}
+
 bool DisplayNamed() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
     if (const char* value = std::getenv(name); value && *value) return true;
@@ -241,15 +270,12 @@ DialogMirror::DialogMirror(HWND dialog) : mDialog(dialog) {
   g_signal_connect(mWindow, "delete-event", G_CALLBACK(OnDelete), dialog);
   g_signal_connect(mWindow, "key-press-event", G_CALLBACK(OnKeyPress), dialog);
   g_signal_connect(mWindow, "draw", G_CALLBACK(OnDraw), dialog);
-  SetObserver(dialog, [this](HWND, const ChangeEvent& event) {
-    Updating updating;
-    Changed(event);
-  });
+  Observe(dialog, this, [this](const ChangeEvent& event) { Changed(event); });
 }
 
 DialogMirror::~DialogMirror() {
-  SetObserver(mDialog, {});
-  for (auto& mirror : mControls) SetObserver(mirror->Handle(), {});
+  StopObserving(mDialog, this);
+  for (auto& mirror : mControls) StopObserving(mirror->Handle(), this);
   mControls.clear();
   Updating updating;
   gtk_widget_destroy(mWindow);
@@ -300,10 +326,7 @@ void DialogMirror::AddControls() {
     }
 
     ControlMirror* observed = mirror.get();
-    SetObserver(control, [observed](HWND, const ChangeEvent& event) {
-      Updating updating;
-      observed->Changed(event);
-    });
+    Observe(control, this, [observed](const ChangeEvent& event) { observed->Changed(event); });
     mControls.push_back(std::move(mirror));
   }
   for (auto& mirror : mControls)

@@ -9,7 +9,8 @@
 // group from a WS_GROUP control up to the next) for "button". What the
 // program does to the dialog and its controls shows at once, through their
 // observers (Presentation.h), which the presentation sets on them when the
-// dialog is first shown: an observer set on them later takes its place. What
+// dialog is first shown; an observer that they had hears each change first,
+// as before, while one set on them later takes the presentation's place. What
 // the user does becomes the actions of User.h, so the dialog hears the same
 // messages and notifications as it would on the desktop: opening or closing
 // an item (TVN_ITEMEXPANDINGW before it changes), selecting one, double

@@ -25,13 +25,13 @@ constexpr int kTree = 10;
 
 INT_PTR DialogProcedure(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-HWND MakeDialog() {
+HWND MakeDialog(bool visible = true) {
   DialogTemplate dialog;
   dialog.id = kTemplate;
   dialog.caption = L"Tree Mirror";
   dialog.cx = 200;
   dialog.cy = 200;
-  dialog.style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
+  dialog.style = DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | (visible ? WS_VISIBLE : 0);
   dialog.items = {{kTree, L"SysTreeView32", L"", 5, 5, 190, 190,
                    TVS_HASBUTTONS | TVS_HASLINES | WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP}};
   RegisterDialogTemplate(dialog);
@@ -164,6 +164,34 @@ TEST_F(TreeMirrorTest, TheRowsFollowEveryChangeOfTheItems) {
   ::SendMessageW(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   ExpectSame();
   EXPECT_EQ(gtk_tree_model_iter_n_children(model, nullptr), 0);
+}
+
+// An observer that a control had before its dialog was shown goes on hearing
+// every change beside the presentation, and has the control to itself again
+// once the presentation is gone.
+TEST(DesktopObserverTest, AnEarlierObserverKeepsHearingAndIsGivenBack) {
+  if (!Server().Ready()) GTEST_SKIP() << "Xvfb cannot start, so the tree's window is not tested: " << Server().Problem();
+  ASSERT_NE(DesktopPresenter(), nullptr);
+  SetPresenter(DesktopPresenter());
+  HWND dialog = MakeDialog(false);
+  HWND tree = ::GetDlgItem(dialog, kTree);
+  std::vector<Change> heard;
+  SetObserver(tree, [&](HWND, const ChangeEvent& event) { heard.push_back(event.change); });
+  ::ShowWindow(dialog, SW_SHOW);
+  Pump();
+  GtkTreeView* view = ViewOf(Control(WindowTitled("Tree Mirror"), kTree));
+
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = TVI_ROOT;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT;
+  insert.item.pszText = const_cast<wchar_t*>(L"first");
+  ::SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert));
+  EXPECT_EQ(RowTexts(view), std::vector<std::string>{"first"});
+  EXPECT_EQ(heard, std::vector<Change>{Change::ItemInserted});
+
+  ::DestroyWindow(dialog);
+  EXPECT_EQ(heard, (std::vector<Change>{Change::ItemInserted, Change::Destroying}));
 }
 
 }  // namespace
