@@ -80,7 +80,8 @@ void ExpandAndSelect(benchmark::State& state, IPresenter* presenter) {
     HTREEITEM middle = reinterpret_cast<HTREEITEM>(
         ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(rootItem)));
     for (int i = 0; i < count / 2; ++i)
-      middle = reinterpret_cast<HTREEITEM>(::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(middle)));
+      middle = reinterpret_cast<HTREEITEM>(
+          ::SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(middle)));
     Select(tree, middle);
     if (presenter) DrainDesktop();
 
@@ -105,8 +106,16 @@ void BM_ExpandAndSelectDesktop(benchmark::State& state) {
   ExpandAndSelect(state, gDesktop);
 }
 
-BENCHMARK(BM_ExpandAndSelectHeadless)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExpandAndSelectDesktop)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpandAndSelectHeadless)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ExpandAndSelectDesktop)
+    ->RangeMultiplier(10)
+    ->Range(100, 10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The console report, then each desktop time over the headless time for the
 // same count of children.
@@ -118,7 +127,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
       const std::string name = run.benchmark_name();
       const bool desktop = name.find("Desktop") != std::string::npos;
-      const std::string count = name.substr(name.find('/') + 1, name.find('/', name.find('/') + 1) - name.find('/') - 1);
+      const std::string count =
+          name.substr(name.find('/') + 1, name.find('/', name.find('/') + 1) - name.find('/') - 1);
       (desktop ? mDesktop : mHeadless)[std::stoi(count)] = run.GetAdjustedRealTime();
     }
   }
@@ -147,7 +157,9 @@ int main(int argc, char** argv) {
   QduTest::VirtualDisplay display;
   ::setenv("NO_AT_BRIDGE", "1", 1);
   gDesktop = display.Ready() ? DesktopPresenter() : nullptr;
-  if (!gDesktop) std::fprintf(stderr, "no desktop window: %s\n", display.Ready() ? "the toolkit cannot open the display" : display.Problem().c_str());
+  if (!gDesktop)
+    std::fprintf(stderr, "no desktop window: %s\n",
+                 display.Ready() ? "the toolkit cannot open the display" : display.Problem().c_str());
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

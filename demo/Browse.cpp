@@ -42,7 +42,7 @@ class HostWindow : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(HostWindow, CWnd)
-  ON_MESSAGE(SceneBrowserDlg::kClosedMessage, &HostWindow::OnBrowserClosed)
+ON_MESSAGE(SceneBrowserDlg::kClosedMessage, &HostWindow::OnBrowserClosed)
 END_MESSAGE_MAP()
 
 // The host redraws: its frame would draw the box of the selected node

@@ -12,7 +12,7 @@
 namespace QduDemo {
 
 struct BrowseOptions {
-  std::FILE* out = stdout;            // where the callbacks print
+  std::FILE* out = stdout;             // where the callbacks print
   const wchar_t* rootName = L"Scene";  // the text of the root item
 };
 

@@ -259,7 +259,8 @@ DialogMirror::DialogMirror(HWND dialog) : mDialog(dialog) {
   ::MapDialogRect(dialog, &base);
   GtkStyleContext* context = gtk_widget_get_style_context(mWindow);
   gtk_style_context_add_class(context, "qdu-dialog");
-  AddCss(context, "* { font-family: Arial, sans-serif; font-size: " + std::to_string(base.bottom * 8.0 / 13.0) + "pt; }");
+  AddCss(context,
+         "* { font-family: Arial, sans-serif; font-size: " + std::to_string(base.bottom * 8.0 / 13.0) + "pt; }");
 
   mFixed = gtk_fixed_new();
   gtk_widget_set_size_request(mFixed, rect.right - rect.left, rect.bottom - rect.top);
@@ -283,6 +284,10 @@ DialogMirror::~DialogMirror() {
 
 void DialogMirror::Changed(const ChangeEvent& event) {
   switch (event.change) {
+    // Heard here as well as by the presenter, so that the window follows the
+    // dialog also while another presenter is set.
+    case Change::Shown: Show(); break;
+    case Change::Hidden: Hide(); break;
     case Change::TextChanged: gtk_window_set_title(GTK_WINDOW(mWindow), Utf8(Text(mDialog)).c_str()); break;
     case Change::Destroying:
       // Destroyed while another presenter is set: nothing else tells.
@@ -305,9 +310,12 @@ void DialogMirror::AddControls() {
     }
     std::unique_ptr<ControlMirror> mirror;
     const std::wstring className = ClassName(control);
-    if (!wcscasecmp(className.c_str(), L"SysTreeView32")) mirror = MakeTreeMirror(control);
-    else if (!wcscasecmp(className.c_str(), L"SysListView32")) mirror = MakeListMirror(control);
-    else if (!wcscasecmp(className.c_str(), L"button")) mirror = MakeButton(control, group, none);
+    if (!wcscasecmp(className.c_str(), L"SysTreeView32"))
+      mirror = MakeTreeMirror(control);
+    else if (!wcscasecmp(className.c_str(), L"SysListView32"))
+      mirror = MakeListMirror(control);
+    else if (!wcscasecmp(className.c_str(), L"button"))
+      mirror = MakeButton(control, group, none);
     if (!mirror) continue;
 
     GtkWidget* widget = mirror->Widget();

@@ -103,7 +103,9 @@ gboolean SetIter(GtkTreeModel* model, GtkTreeIter* iter, Row* row) {
 }
 
 // The parent row that an iterator names, or the top for none.
-Row* Under(GtkTreeModel* model, GtkTreeIter* parent) { return parent ? RowOf(model, parent) : &StoreOf(model)->rows->top; }
+Row* Under(GtkTreeModel* model, GtkTreeIter* parent) {
+  return parent ? RowOf(model, parent) : &StoreOf(model)->rows->top;
+}
 
 GtkTreeModelFlags GetFlags(GtkTreeModel*) { return GTK_TREE_MODEL_ITERS_PERSIST; }
 gint GetNColumns(GtkTreeModel*) { return kColumns; }
@@ -114,7 +116,8 @@ gboolean GetIter(GtkTreeModel* model, GtkTreeIter* iter, GtkTreePath* path) {
   int* indices = gtk_tree_path_get_indices_with_depth(path, &depth);
   Row* row = &StoreOf(model)->rows->top;
   for (int i = 0; i < depth; ++i) {
-    if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= row->children.size()) return SetIter(model, iter, nullptr);
+    if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= row->children.size())
+      return SetIter(model, iter, nullptr);
     row = row->children[indices[i]];
   }
   return SetIter(model, iter, depth > 0 ? row : nullptr);

@@ -15,7 +15,8 @@ namespace {
 
 GtkWidget* Scrolled(GtkWidget* view, DWORD style) {
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled), (style & WS_BORDER) ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scrolled),
+                                      (style & WS_BORDER) ? GTK_SHADOW_IN : GTK_SHADOW_NONE);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolled), FALSE);
   gtk_container_add(GTK_CONTAINER(scrolled), view);
@@ -238,7 +239,8 @@ class ListMirror : public ControlMirror {
       case Change::CellChanged:
         if (event.column >= 0 && event.column < mColumnCount &&
             gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(mStore), &iter, nullptr, event.row))
-          gtk_list_store_set(mStore, &iter, event.column, Utf8(ListText(mControl, event.row, event.column)).c_str(), -1);
+          gtk_list_store_set(mStore, &iter, event.column, Utf8(ListText(mControl, event.row, event.column)).c_str(),
+                             -1);
         break;
       case Change::RowsDeleted: gtk_list_store_clear(mStore); break;
       default: ControlMirror::Changed(event); break;

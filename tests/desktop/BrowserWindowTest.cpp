@@ -69,7 +69,8 @@ struct RenderCalls {
 class BrowserWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Server().Ready()) GTEST_SKIP() << "Xvfb cannot start, so the browser's window is not tested: " << Server().Problem();
+    if (!Server().Ready())
+      GTEST_SKIP() << "Xvfb cannot start, so the browser's window is not tested: " << Server().Problem();
     ASSERT_NE(DesktopPresenter(), nullptr) << "the toolkit cannot open " << Server().Name();
     IPresenter* before = Presenter();
     EXPECT_TRUE(before == nullptr || before == DesktopPresenter());
@@ -134,20 +135,22 @@ TEST_F(BrowserWindowTest, TheWindowHasTheTemplatesCaptionSizeAndControls) {
     int id;
     RECT pixels;
   } controls[] = {
-      {IDOK, {635, 437, 710, 460}},      {kTree, {11, 11, 303, 460}},          {kList, {317, 11, 672, 382}},
-      {kLogical, {335, 400, 483, 416}},  {kSpatial, {335, 431, 468, 447}},
+      {IDOK, {635, 437, 710, 460}},     {kTree, {11, 11, 303, 460}},      {kList, {317, 11, 672, 382}},
+      {kLogical, {335, 400, 483, 416}}, {kSpatial, {335, 431, 468, 447}},
   };
   for (const auto& control : controls) {
     SCOPED_TRACE(control.id);
-    EXPECT_EQ((std::vector<LONG>{StandInRect(control.id).left, StandInRect(control.id).top,
-                                 StandInRect(control.id).right, StandInRect(control.id).bottom}),
-              (std::vector<LONG>{control.pixels.left, control.pixels.top, control.pixels.right, control.pixels.bottom}));
+    EXPECT_EQ(
+        (std::vector<LONG>{StandInRect(control.id).left, StandInRect(control.id).top, StandInRect(control.id).right,
+                           StandInRect(control.id).bottom}),
+        (std::vector<LONG>{control.pixels.left, control.pixels.top, control.pixels.right, control.pixels.bottom}));
     GtkWidget* widget = Control(window, control.id);
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(gtk_widget_get_mapped(widget));
     GtkAllocation allocation{};
     gtk_widget_get_allocation(widget, &allocation);
-    EXPECT_EQ((std::vector<int>{allocation.x, allocation.y, allocation.x + allocation.width, allocation.y + allocation.height}),
+    EXPECT_EQ((std::vector<int>{allocation.x, allocation.y, allocation.x + allocation.width,
+                                allocation.y + allocation.height}),
               (std::vector<int>{control.pixels.left, control.pixels.top, control.pixels.right, control.pixels.bottom}));
   }
 
@@ -157,7 +160,8 @@ TEST_F(BrowserWindowTest, TheWindowHasTheTemplatesCaptionSizeAndControls) {
   GtkWidget* logical = Control(window, kLogical);
   GtkWidget* spatial = Control(window, kSpatial);
   ASSERT_TRUE(GTK_IS_RADIO_BUTTON(logical) && GTK_IS_RADIO_BUTTON(spatial));
-  EXPECT_EQ(gtk_radio_button_get_group(GTK_RADIO_BUTTON(logical)), gtk_radio_button_get_group(GTK_RADIO_BUTTON(spatial)));
+  EXPECT_EQ(gtk_radio_button_get_group(GTK_RADIO_BUTTON(logical)),
+            gtk_radio_button_get_group(GTK_RADIO_BUTTON(spatial)));
   EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(logical)), "Show Logical Scene Graph");
   EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(spatial)), "Show Spatial Structure");
   EXPECT_TRUE(Active(kLogical));
@@ -268,7 +272,8 @@ TEST_F(BrowserWindowTest, AUserBrowsesTheSceneAndClosesTheWindow) {
   ExpectPicture(png, 720, 471);
 
   GdkRectangle selected = RowBand(tree, {0, 0});
-  EXPECT_GT(shot.Count(selected, Highlight), selected.width * selected.height / 3) << "the selected row is not highlighted";
+  EXPECT_GT(shot.Count(selected, Highlight), selected.width * selected.height / 3)
+      << "the selected row is not highlighted";
   for (int i = 1; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_GT(shot.Count(RowBand(tree, {0, i}), Dark), 20) << "no text in the row";
@@ -342,6 +347,16 @@ TEST_F(BrowserWindowTest, WhatTheProgramDoesShowsAtOnce) {
   dialog->ShowWindow(SW_SHOW);
   EXPECT_TRUE(gtk_widget_get_visible(window));
   EXPECT_EQ(RenderCalls::sCount, 1);  // the program's one selection
+
+  // With the presentation unset, the window still follows the dialog, and
+  // goes with it.
+  SetPresenter(nullptr);
+  dialog->ShowWindow(SW_HIDE);
+  EXPECT_FALSE(gtk_widget_get_visible(window));
+  const guint before = ToplevelCount();
+  dialog.reset();
+  EXPECT_EQ(ToplevelCount(), before - 1);
+  SetPresenter(DesktopPresenter());
 }
 
 TEST_F(BrowserWindowTest, TheMessageLoopRunsUntilTheUserEndsTheDialog) {
@@ -393,17 +408,11 @@ TEST_F(BrowserWindowTest, EscapeIsTheCancelCommand) {
 
 TEST_F(BrowserWindowTest, DestroyingTheDialogTakesItsWindowAway) {
   ClickRow(tree, {0}, Part::Expander);
-  auto toplevels = [] {
-    GList* windows = gtk_window_list_toplevels();
-    guint count = g_list_length(windows);
-    g_list_free(windows);
-    return count;
-  };
-  const guint before = toplevels();
+  const guint before = ToplevelCount();
   dialog.reset();
   Pump();
   EXPECT_EQ(WindowTitled(kCaption), nullptr);
-  EXPECT_EQ(toplevels(), before - 1);
+  EXPECT_EQ(ToplevelCount(), before - 1);
   EXPECT_EQ(CountedIterator::sLive, 0);
   EXPECT_FALSE(RunUntilClosed(handle));
 }

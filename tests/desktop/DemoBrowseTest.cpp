@@ -41,7 +41,8 @@ Window ShownWindowNamed(::Display* display, const std::string& name) {
 
 template <class Condition>
 bool WaitFor(Condition condition) {
-  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < end;) {
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       std::chrono::steady_clock::now() < end;) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -52,7 +53,8 @@ TEST(DemoBrowseTest, TheDemoPrintsTheSelectedBoxAndEndsWhenTheWindowCloses) {
 #ifndef QDU_DEMO
   GTEST_SKIP() << "the demo host is not built";
 #else
-  if (!Server().Ready()) GTEST_SKIP() << "Xvfb cannot start, so the demo's browser is not tested: " << Server().Problem();
+  if (!Server().Ready())
+    GTEST_SKIP() << "Xvfb cannot start, so the demo's browser is not tested: " << Server().Problem();
   ASSERT_NE(Win32StandIn::DesktopPresenter(), nullptr);  // this process's connection, to look and click
   ::Display* display = XDisplay();
 
@@ -106,7 +108,9 @@ TEST(DemoBrowseTest, TheDemoPrintsTheSelectedBoxAndEndsWhenTheWindowCloses) {
   EXPECT_TRUE(std::regex_match(QduTest::ReadBytes(output),
                                std::regex("browse: \"Scene Graph Browser\" is open; close it to end\n"
                                           "render: the selection changed\n"
-                                          "draw box: " + point + " to " + point + ", colour \\(1, 0, 0, 1\\)\n"
+                                          "draw box: " +
+                                          point + " to " + point +
+                                          ", colour \\(1, 0, 0, 1\\)\n"
                                           "browser closed\n"
                                           "browse: the window is closed\n")))
       << QduTest::ReadBytes(output);

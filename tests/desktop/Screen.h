@@ -59,6 +59,14 @@ inline GtkWidget* WindowTitled(const std::string& title) {
   return found;
 }
 
+// The toolkit's toplevel windows, shown or not.
+inline guint ToplevelCount() {
+  GList* windows = gtk_window_list_toplevels();
+  guint count = g_list_length(windows);
+  g_list_free(windows);
+  return count;
+}
+
 // The widget with the name below `root`, or null.
 inline GtkWidget* Named(GtkWidget* root, const std::string& name) {
   if (name == gtk_widget_get_name(root)) return root;
@@ -179,7 +187,8 @@ inline std::vector<std::string> RowTexts(GtkTreeView* view, std::vector<int> ind
   }
   std::vector<std::string> texts;
   GtkTreeIter row;
-  for (bool more = gtk_tree_model_iter_children(model, &row, under); more; more = gtk_tree_model_iter_next(model, &row)) {
+  for (bool more = gtk_tree_model_iter_children(model, &row, under); more;
+       more = gtk_tree_model_iter_next(model, &row)) {
     gchar* text = nullptr;
     gtk_tree_model_get(model, &row, column, &text, -1);
     texts.emplace_back(text ? text : "");
@@ -214,8 +223,8 @@ struct Screenshot {
 
   explicit Screenshot(GtkWidget* window) {
     GdkWindow* gdkWindow = gtk_widget_get_window(window);
-    pixels = gdk_pixbuf_get_from_window(gdkWindow, 0, 0, gdk_window_get_width(gdkWindow),
-                                        gdk_window_get_height(gdkWindow));
+    pixels =
+        gdk_pixbuf_get_from_window(gdkWindow, 0, 0, gdk_window_get_width(gdkWindow), gdk_window_get_height(gdkWindow));
   }
   ~Screenshot() {
     if (pixels) g_object_unref(pixels);
@@ -231,8 +240,8 @@ struct Screenshot {
     int r, g, b;
   };
   Colour At(int x, int y) const {
-    const guchar* p = gdk_pixbuf_get_pixels(pixels) + y * gdk_pixbuf_get_rowstride(pixels) +
-                      x * gdk_pixbuf_get_n_channels(pixels);
+    const guchar* p =
+        gdk_pixbuf_get_pixels(pixels) + y * gdk_pixbuf_get_rowstride(pixels) + x * gdk_pixbuf_get_n_channels(pixels);
     return {p[0], p[1], p[2]};
   }
   // How many pixels of the rectangle (window coordinates) pass the test.
@@ -240,7 +249,8 @@ struct Screenshot {
   int Count(GdkRectangle area, Test test) const {
     int count = 0;
     for (int y = std::max(area.y, 0); y < std::min(area.y + area.height, Height()); ++y)
-      for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, Width()); ++x) count += test(At(x, y)) ? 1 : 0;
+      for (int x = std::max(area.x, 0); x < std::min(area.x + area.width, Width()); ++x)
+        count += test(At(x, y)) ? 1 : 0;
     return count;
   }
 };

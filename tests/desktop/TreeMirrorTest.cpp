@@ -43,7 +43,8 @@ std::string Narrow(const std::wstring& text) { return std::string(text.begin(), 
 class TreeMirrorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Server().Ready()) GTEST_SKIP() << "Xvfb cannot start, so the tree's window is not tested: " << Server().Problem();
+    if (!Server().Ready())
+      GTEST_SKIP() << "Xvfb cannot start, so the tree's window is not tested: " << Server().Problem();
     ASSERT_NE(DesktopPresenter(), nullptr);
     SetPresenter(DesktopPresenter());
     dialog = MakeDialog();
@@ -170,7 +171,8 @@ TEST_F(TreeMirrorTest, TheRowsFollowEveryChangeOfTheItems) {
 // every change beside the presentation, and has the control to itself again
 // once the presentation is gone.
 TEST(DesktopObserverTest, AnEarlierObserverKeepsHearingAndIsGivenBack) {
-  if (!Server().Ready()) GTEST_SKIP() << "Xvfb cannot start, so the tree's window is not tested: " << Server().Problem();
+  if (!Server().Ready())
+    GTEST_SKIP() << "Xvfb cannot start, so the tree's window is not tested: " << Server().Problem();
   ASSERT_NE(DesktopPresenter(), nullptr);
   SetPresenter(DesktopPresenter());
   HWND dialog = MakeDialog(false);

@@ -101,7 +101,8 @@ class VirtualDisplay {
       cookie += hex;
     }
     // The server takes every cookie in its file, whatever display it names.
-    if (Run({"xauth", "-q", "-f", authority, "add", ":0", ".", cookie}) != 0) return Fail("xauth cannot write " + authority);
+    if (Run({"xauth", "-q", "-f", authority, "add", ":0", ".", cookie}) != 0)
+      return Fail("xauth cannot write " + authority);
 
     int pipe[2];
     if (::pipe(pipe) != 0) return Fail("no pipe");
@@ -119,7 +120,8 @@ class VirtualDisplay {
     number.pop_back();
 
     const std::string name = ":" + number;
-    if (Run({"xauth", "-q", "-f", authority, "add", name, ".", cookie}) != 0) return Fail("xauth cannot write " + authority);
+    if (Run({"xauth", "-q", "-f", authority, "add", name, ".", cookie}) != 0)
+      return Fail("xauth cannot write " + authority);
     ::setenv("DISPLAY", name.c_str(), 1);
     ::setenv("XAUTHORITY", authority.c_str(), 1);
     ::setenv("GDK_BACKEND", "x11", 1);
