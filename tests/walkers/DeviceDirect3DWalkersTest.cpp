@@ -9,7 +9,7 @@
 #include <iterator>
 #include <vector>
 
-#include "walkers/WalkerTestSupport.h"
+#include "walkers/DeviceWalkerTestSupport.h"
 #include "walkers/devices/DeviceRecords.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "walkers/WalkerTestSupport.h"
+#include "walkers/DeviceWalkerTestSupport.h"
 #include "walkers/devices/DeviceRecords.h"
 
 namespace {
@@ -196,6 +196,37 @@ TEST_F(DeviceResourceWalkersTest, EachTypeWalksItsMembersInTableOrderOneLevelBel
        },
        {1, 2, 3, 4, 5}},
   });
+}
+
+// The name is a part of the texture: its heap text is an object of its own,
+// reached from the texture, and the texture's size stays its own.
+TEST_F(DeviceResourceWalkersTest, ALevelOfDetailTextureRecordsTheHeapTextOfItsNameAsAnObjectOfItsOwn) {
+  const char* text = NameOf<const wchar_t*>();
+  const struct {
+    const char* row;
+    const wchar_t* name;
+    std::uint64_t heapBytes;  // 0: no heap text
+  } cases[] = {{"no name", nullptr, 0}, {"a short name", L"short", 0}, {"a name on the heap", L"0123456789", 22}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    D::LODTexture texture;
+    texture.Name() = O::KString(c.name);
+    RecordMemory recorder;
+    Walk(&texture, recorder);
+
+    EXPECT_EQ(Own(recorder, "Qel::Devices::LODTexture")->mSize, sizeof(D::LODTexture));
+    EXPECT_EQ(recorder.mTypes.Find(NameOf<O::KString>()), nullptr);  // the string itself is not recorded
+    const auto* heap = Own(recorder, text);
+    if (c.heapBytes == 0) {
+      EXPECT_EQ(heap, nullptr);
+      EXPECT_EQ(recorder.mTypes.mCount, 1);
+      continue;
+    }
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(heap->mSize, c.heapBytes);
+    EXPECT_EQ(RankOf(recorder, text), 1);
+    EXPECT_EQ(ChildCount(recorder, "Qel::Devices::LODTexture", text), 1u);
+  }
 }
 
 TEST_F(DeviceResourceWalkersTest, AttachmentsAreWalkedBeforeTheMembers) {

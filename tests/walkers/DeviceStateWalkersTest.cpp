@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "walkers/WalkerTestSupport.h"
+#include "walkers/DeviceWalkerTestSupport.h"
 
 namespace {
 
@@ -219,6 +219,31 @@ TEST_F(DeviceStateWalkersTest, ASamplePointSetWalksItsGeneratorSelectorsAndModif
        },
        {1, 2, 3, 4, 5}},
   });
+}
+
+// The points are a part of the set: their buffer is recorded from the set,
+// the list object is not, and the set keeps its own size.
+TEST_F(DeviceStateWalkersTest, ASamplePointSetRecordsItsPointBufferAfterItsSelectorsAndModifiers) {
+  Tracer<D::ASamplePointModifier<Vec3>> transform(1);
+  D::SamplePointSet<Vec3> set;
+  set.SetTransfrom(&transform);
+  set.Points().SetCapacity(5);
+  for (int i = 0; i < 3; ++i) set.Points().Add(D::SamplePoint<Vec3>());
+  D::SamplePointSet<Vec3> empty;
+  Walk(&set, r);
+  Walk(&empty, r);
+
+  const char* buffer = NameOf<D::SamplePoint<Vec3>*>();
+  const auto* points = Own(r, buffer);
+  ASSERT_NE(points, nullptr);
+  EXPECT_EQ(points->mSize, 5 * 24u);
+  EXPECT_EQ(points->mElementSize, 24u);
+  EXPECT_EQ(points->mCount, 1u);  // the empty set has no buffer
+  EXPECT_EQ(RankOf(r, buffer), 1);
+  EXPECT_EQ(ChildCount(r, NameOf<D::SamplePointSet<Vec3>>(), buffer), 1u);
+  EXPECT_EQ(Own(r, NameOf<D::SamplePointSet<Vec3>>())->mSize, 2 * sizeof(D::SamplePointSet<Vec3>));
+  EXPECT_EQ(r.mTypes.mCount, 3);  // the sets, the modifier, the buffer
+  EXPECT_EQ(TracedIds(), std::vector<int>{1});
 }
 
 TEST_F(DeviceStateWalkersTest, ASelectorThatIsBothDistributionAndBoundaryIsRecordedOnce) {

@@ -1,19 +1,15 @@
 // What the walkers' tests share besides the tracers: a virtual device put in
-// place for one test, the records of one type in a recorder, and the checks
-// of walks that follow nothing, an attachment chain alone, or pointers to
-// tracers in a given order.
+// place for one test, and the records of one type in a recorder.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "QelDevices/Services.h"
 #include "hierarchy/TestSupport.h"
 #include "recorder/RecordMemory.h"
-#include "walkers/Tracers.h"
 #include "walkers/Walkers.h"
 
 namespace QduTest {
@@ -26,16 +22,6 @@ class InstalledDevice {
   ~InstalledDevice() { Qel::Devices::Sys::VirtualDevices().SetCapacity(0); }
   InstalledDevice(const InstalledDevice&) = delete;
   InstalledDevice& operator=(const InstalledDevice&) = delete;
-};
-
-// A device resource that notes which kinds of memory it is asked the size of.
-template <class Resource>
-struct SizeNoting : Resource {
-  std::uint64_t MemorySize(int kind) override {
-    mKindsAsked.push_back(kind);
-    return Resource::MemorySize(kind);
-  }
-  std::vector<int> mKindsAsked;
 };
 
 // The accumulation of a type reached under its own name, or null.
@@ -55,6 +41,8 @@ inline std::uint64_t ChildCount(Qel::Utilities::RecordMemory& r, const char* par
   auto* entry = record ? record->mValue->mChildCounts.Find(child) : nullptr;
   return entry ? entry->mValue : 0;
 }
+
+// ---- Walks from a root, shared by the object-model and device walkers' tests.
 
 template <class T>
 const char* NameOf() {
@@ -87,51 +75,6 @@ void ExpectRecordedAlone() {
 template <class... T>
 void ExpectEachRecordedAlone() {
   (ExpectRecordedAlone<T>(), ...);
-}
-
-// A T with one attachment of tracer 1, walked as a root, records itself with
-// its static size, the attachment and the tracer, and nothing else.
-template <class T>
-void ExpectWalksItsAttachmentsAlone() {
-  SCOPED_TRACE(NameOf<T>());
-  TracerVisits().clear();
-  Tracer<Qel::Objects::ARefCounted> data(1);
-  Qel::Objects::Attachment attachment(&data);
-  T object;
-  object.AddAttachment(&attachment);
-  Qel::Utilities::RecordMemory r;
-  Qel::Utilities::WalkObjectImpl<T>().Walk(&object, &r);
-  ExpectVisits(r, {1}, 3, "Qel::Objects::Attachment");  // object, attachment, tracer
-  const auto* own = Own(r, NameOf<T>());
-  ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->mSize, sizeof(T));
-  EXPECT_EQ(r.mTypes.mCount, 3);
-}
-
-template <class... T>
-void ExpectEachWalksItsAttachmentsAlone() {
-  (ExpectWalksItsAttachmentsAlone<T>(), ...);
-}
-
-// A holder walked as a root whose members reach tracers, with the order in
-// which its walk must reach them, one level below the holder.
-struct TracedWalk {
-  const char* holder;  // its run-time name
-  void (*walk)(Qel::Utilities::RecordMemory& r);
-  std::vector<int> ids;
-};
-
-inline void ExpectTracedWalks(const std::vector<TracedWalk>& walks) {
-  for (const TracedWalk& walk : walks) {
-    SCOPED_TRACE(walk.holder);
-    TracerVisits().clear();
-    Qel::Utilities::RecordMemory r;
-    walk.walk(r);
-    ExpectVisits(r, walk.ids, 2, walk.holder);  // holder, tracer
-    const auto* holder = Own(r, walk.holder);
-    ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->mCount, 1u);
-  }
 }
 
 }  // namespace QduTest
