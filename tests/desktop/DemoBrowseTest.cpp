@@ -7,9 +7,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Screen.h"
 #include "Windows/Desktop.h"
@@ -111,17 +112,25 @@ TEST(DemoBrowseTest, TheDemoPrintsTheSelectedBoxAndEndsWhenTheWindowCloses) {
   const std::size_t browse = printed.find("browse: ");
   ASSERT_NE(browse, std::string::npos) << printed;
   EXPECT_NE(printed.find("objects recorded."), std::string::npos) << printed;
-  const std::string number = "-?[0-9.e+-]+";
-  const std::string point = "\\(" + number + ", " + number + ", " + number + "\\)";
-  EXPECT_TRUE(std::regex_match(printed.substr(browse),
-                               std::regex("browse: \"Scene Graph Browser\" is open; close it to end\n"
-                                          "render: the selection changed\n"
-                                          "draw box: " +
-                                          point + " to " + point +
-                                          ", colour \\(1, 0, 0, 1\\)\n"
-                                          "browser closed\n"
-                                          "browse: the window is closed\n")))
-      << printed;
+  const std::string lines = printed.substr(browse);
+  const std::string head =
+      "browse: \"Scene Graph Browser\" is open; close it to end\n"
+      "render: the selection changed\n";
+  const std::string tail = "browser closed\nbrowse: the window is closed\n";
+  ASSERT_GT(lines.size(), head.size() + tail.size()) << printed;
+  EXPECT_EQ(lines.substr(0, head.size()), head) << printed;
+  EXPECT_EQ(lines.substr(lines.size() - tail.size()), tail) << printed;
+  const std::string box = lines.substr(head.size(), lines.size() - head.size() - tail.size());
+  double low[3] = {}, high[3] = {}, colour[4] = {};
+  int end = 0;
+  ASSERT_EQ(std::sscanf(box.c_str(), "draw box: (%lf, %lf, %lf) to (%lf, %lf, %lf), colour (%lf, %lf, %lf, %lf)\n%n",
+                        &low[0], &low[1], &low[2], &high[0], &high[1], &high[2], &colour[0], &colour[1], &colour[2],
+                        &colour[3], &end),
+            10)
+      << box;
+  EXPECT_EQ(end, static_cast<int>(box.size())) << box;
+  for (int i = 0; i < 3; ++i) EXPECT_LE(low[i], high[i]) << box;
+  EXPECT_EQ(std::vector<double>(colour, colour + 4), (std::vector<double>{1, 0, 0, 1})) << box;
 #endif
 }
 
