@@ -30,21 +30,7 @@ using namespace Qel::Utilities;
 using namespace QduTest;
 namespace O = Qel::Objects;
 
-template <class T>
-const char* NameOf() {
-  return rtti::ReadableNameOf<T>();
-}
-
-template <class T>
-void Walk(T* object, RecordMemory& r) {
-  WalkObjectImpl<T>::DefaultWalker.Walk(object, &r);
-}
-
-class ObjectModelWalkersTest : public ::testing::Test {
- protected:
-  void SetUp() override { TracerVisits().clear(); }
-  RecordMemory r;
-};
+class ObjectModelWalkersTest : public TracedWalkTest {};
 
 // ---- Attachments. -----------------------------------------------------------
 
@@ -381,26 +367,6 @@ TEST_F(ObjectModelWalkersTest, WithoutAVirtualDeviceThePlaneBufferIsRecordedWith
 }
 
 // ---- Types whose walk follows nothing. ----------------------------------------
-
-template <class T>
-void ExpectRecordedAlone() {
-  SCOPED_TRACE(NameOf<T>());
-  RecordMemory r;
-  T object;
-  WalkObjectImpl<T>().Walk(&object, &r);
-  const auto* own = Own(r, NameOf<T>());
-  ASSERT_NE(own, nullptr);
-  EXPECT_EQ(own->mSize, sizeof(T));
-  EXPECT_EQ(own->mCount, 1u);
-  EXPECT_EQ(RankOf(r, NameOf<T>()), 0);
-  EXPECT_EQ(r.GetTypeData(NameOf<T>())->mChildCounts.mCount, 0);
-  EXPECT_EQ(r.mTypes.mCount, 1);
-}
-
-template <class... T>
-void ExpectEachRecordedAlone() {
-  (ExpectRecordedAlone<T>(), ...);
-}
 
 TEST_F(ObjectModelWalkersTest, TypesThatFollowNothingRecordTheObjectAloneWithItsStaticSize) {
   namespace D = Qel::Devices;

@@ -1,6 +1,9 @@
 // What the walkers' tests share besides the tracers: a virtual device put in
-// place for one test, and the records of one type in a recorder.
+// place for one test, the records of one type in a recorder, and the walk of
+// an object as a root.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
@@ -38,6 +41,40 @@ inline std::uint64_t ChildCount(Qel::Utilities::RecordMemory& r, const char* par
   auto* record = r.mTypes.Find(parent);
   auto* entry = record ? record->mValue->mChildCounts.Find(child) : nullptr;
   return entry ? entry->mValue : 0;
+}
+
+template <class T>
+const char* NameOf() {
+  return rtti::ReadableNameOf<T>();
+}
+
+// Walks `object` as a root with the DefaultWalker of T.
+template <class T>
+void Walk(T* object, Qel::Utilities::RecordMemory& r) {
+  Qel::Utilities::WalkObjectImpl<T>::DefaultWalker.Walk(object, &r);
+}
+
+// Walks a default-constructed T as a root with a walker of T (whether or not
+// T has a DefaultWalker) and expects the object recorded alone, with its
+// static size, at depth 0.
+template <class T>
+void ExpectRecordedAlone() {
+  SCOPED_TRACE(NameOf<T>());
+  Qel::Utilities::RecordMemory r;
+  T object;
+  Qel::Utilities::WalkObjectImpl<T>().Walk(&object, &r);
+  const auto* own = Own(r, NameOf<T>());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->mSize, sizeof(T));
+  EXPECT_EQ(own->mCount, 1u);
+  EXPECT_EQ(RankOf(r, NameOf<T>()), 0);
+  EXPECT_EQ(r.GetTypeData(NameOf<T>())->mChildCounts.mCount, 0);
+  EXPECT_EQ(r.mTypes.mCount, 1);
+}
+
+template <class... T>
+void ExpectEachRecordedAlone() {
+  (ExpectRecordedAlone<T>(), ...);
 }
 
 }  // namespace QduTest
