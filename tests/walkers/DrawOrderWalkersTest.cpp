@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "walkers/GraphicsWalkerTestSupport.h"
 #include "walkers/Tracers.h"
 #include "walkers/WalkerTestSupport.h"
 
@@ -31,7 +32,7 @@ namespace O = Qel::Objects;
 
 using NodeTracer = Tracer<G::ARenderNode>;
 
-class DrawOrderWalkersTest : public TracedWalkTest {};
+class DrawOrderWalkersTest : public GraphicsWalkTest {};
 
 // What the walk of a vector of attachments, given the vector alone, adds to
 // the size of the object that holds it.

@@ -30,7 +30,11 @@ using namespace Qel::Utilities;
 using namespace QduTest;
 namespace O = Qel::Objects;
 
-class ObjectModelWalkersTest : public TracedWalkTest {};
+class ObjectModelWalkersTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TracerVisits().clear(); }
+  RecordMemory r;
+};
 
 // ---- Attachments. -----------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "walkers/GraphicsWalkerTestSupport.h"
 #include "walkers/Tracers.h"
 #include "walkers/WalkerTestSupport.h"
 
@@ -40,7 +41,7 @@ namespace G = Qel::Graphics;
 namespace O = Qel::Objects;
 namespace Txt = Qel::Text;
 
-class RenderNodeWalkersTest : public TracedWalkTest {};
+class RenderNodeWalkersTest : public GraphicsWalkTest {};
 
 // ---- The render node part. ----------------------------------------------------
 

@@ -37,25 +37,20 @@ std::vector<int> TracedIds();
 // reached from the record of `referrer`.
 void ExpectVisits(Qel::Utilities::RecordMemory& r, const std::vector<int>& ids, int depth, const char* referrer);
 
-// A test that starts with no tracer visits noted and a recorder of its own.
-class TracedWalkTest : public ::testing::Test {
- protected:
-  void SetUp() override { TracerVisits().clear(); }
-  Qel::Utilities::RecordMemory r;
-};
-
 // The bases with a tracer registered under them, one each, as X(Base) rows.
 #define QDU_FOR_EACH_TRACED_BASE(X)                                                                      \
   X(Qel::Objects::ARefCounted) X(Qel::Objects::IDelete) X(Qel::Objects::APrimitive) X(Qel::Objects::ISpatialNode) \
   X(Qel::Objects::Curve<float>) X(Qel::Objects::Surface<float>) X(Qel::Objects::ImageAttribute)                 \
-  X(Qel::Objects::ARandomGenerator) QDU_FOR_EACH_TRACED_GRAPHICS_BASE(X)
+  X(Qel::Objects::ARandomGenerator)                                                                             \
+  X(Qel::Graphics::ARenderNode) X(Qel::Graphics::ISpatialCell) X(Qel::Graphics::BaseBucketKey)                  \
+  X(Qel::Graphics::ConsolidationBucket) X(Qel::Graphics::NodeAttachment) X(Qel::Graphics::IChangePacket)        \
+  QDU_FOR_EACH_TRACED_GRAPHICS_BASE(X)
 
-// The bases that the graphics walkers reach objects through.
+// The further bases that the graphics walkers reach objects through.
 #define QDU_FOR_EACH_TRACED_GRAPHICS_BASE(X)                                                           \
   X(Qel::Objects::SharedMatrix) X(Qel::Objects::ALocale) X(Qel::Objects::IWorld)                       \
   X(Qel::Devices::EffectInstance) X(Qel::Devices::IRenderItem) X(Qel::Devices::GraphicScheme)          \
-  X(Qel::Devices::AVertexFormat) X(Qel::Graphics::ARenderNode) X(Qel::Graphics::ISpatialCell)          \
-  X(Qel::Graphics::BaseBucketKey) X(Qel::Graphics::ClientTraversalState)                               \
+  X(Qel::Devices::AVertexFormat) X(Qel::Graphics::ClientTraversalState)                                \
   X(Qel::Graphics::LODConsolidationNode) X(Qel::Graphics::AOccurrenceItemBin)
 
 #define QDU_IS_TRACED(Base) || std::is_same_v<B, Base>

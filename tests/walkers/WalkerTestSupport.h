@@ -48,15 +48,14 @@ const char* NameOf() {
   return rtti::ReadableNameOf<T>();
 }
 
-// Walks `object` as a root with the DefaultWalker of T.
+// Walks a root by its own type's walker.
 template <class T>
 void Walk(T* object, Qel::Utilities::RecordMemory& r) {
   Qel::Utilities::WalkObjectImpl<T>::DefaultWalker.Walk(object, &r);
 }
 
-// Walks a default-constructed T as a root with a walker of T (whether or not
-// T has a DefaultWalker) and expects the object recorded alone, with its
-// static size, at depth 0.
+// A T walked as a root records itself alone, with its static size. The
+// walker is made here, as a type without a DefaultWalker has none to use.
 template <class T>
 void ExpectRecordedAlone() {
   SCOPED_TRACE(NameOf<T>());

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "walkers/GraphicsWalkerTestSupport.h"
 #include "walkers/Tracers.h"
 #include "walkers/WalkerTestSupport.h"
 
@@ -57,7 +58,7 @@ namespace O = Qel::Objects;
 using NodeTracer = Tracer<G::ARenderNode>;
 using CellTracer = Tracer<G::ISpatialCell>;
 
-class WorldWalkersTest : public TracedWalkTest {};
+class WorldWalkersTest : public GraphicsWalkTest {};
 
 // ---- Worlds. ------------------------------------------------------------------------
 
