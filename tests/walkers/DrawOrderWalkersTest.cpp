@@ -103,7 +103,7 @@ void ExpectSegmentWithItsVectorInItsSize() {
   EXPECT_EQ(TracedIds(), (std::vector<int>{1, 2, 3}));
   const auto* recorded = Own(r, NameOf<Segment>());
   ASSERT_NE(recorded, nullptr);
-  EXPECT_EQ(recorded->mSize, sizeof(Segment) + VectorAddition(segment.mNodeAttachments));
+  EXPECT_EQ(recorded->mSize, sizeof(Segment) + 32u * 8u);  // 8 bytes per slot of the vector
   EXPECT_EQ(r.mTypes.Find(NameOf<G::NodeAttachmentVector>()), nullptr);  // a part, not an object
 }
 

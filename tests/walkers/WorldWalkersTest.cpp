@@ -64,8 +64,8 @@ class WorldWalkersTest : public GraphicsWalkTest {};
 
 // A consolidated world whose three cells each hold child cell 1, 2 or 3, whose
 // three filter nodes each filter cell 4, 5 or 6, with bucket key 7, render
-// nodes 8 and 9, two empty bucket tables (41 and 7 buckets) and a single-node
-// world of node 10.
+// nodes 8 and 9, two bucket tables (41 and 7 buckets) of one entry each (key
+// 20 of bucket 21, key 22 of bucket 23) and a single-node world of node 10.
 struct Consolidated {
   Consolidated() {
     for (int i = 0; i < 3; ++i) {
@@ -77,6 +77,7 @@ struct Consolidated {
     world.mBucketKey = &key;
     for (NodeTracer& node : nodes) world.mRenderNodes.RenderNodes().Add(&node);
     world.mBuckets[1].SetBucketCount(7);
+    for (int i = 0; i < 2; ++i) *world.mBuckets[i].FindOrInsert(&tableKeys[i], nullptr) = &tableBuckets[i];
     single.mNode = &singleNode;
     world.mSingleNodeWorld = &single;
   }
@@ -86,6 +87,9 @@ struct Consolidated {
   G::BSPCell cells[3];
   G::FilterNode filters[3];
   Tracer<G::BaseBucketKey> key{7};
+  Tracer<G::BaseBucketKey> tableKeys[2] = {Tracer<G::BaseBucketKey>(20), Tracer<G::BaseBucketKey>(22)};
+  Tracer<G::ConsolidationBucket> tableBuckets[2] = {Tracer<G::ConsolidationBucket>(21),
+                                                    Tracer<G::ConsolidationBucket>(23)};
   NodeTracer nodes[2] = {NodeTracer(8), NodeTracer(9)};
   NodeTracer singleNode{10};
   G::SingleNodeWorld single;
@@ -95,7 +99,7 @@ struct Consolidated {
 TEST_F(WorldWalkersTest, AConsolidatedWorldWalksCellsFiltersKeyNodesTablesThenItsSingleNodeWorld) {
   Consolidated scene;
   Walk(&scene.world, r);
-  EXPECT_EQ(TracedIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 8, 10}));
+  EXPECT_EQ(TracedIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 8, 20, 21, 22, 23, 10}));
 
   const char* world = NameOf<G::ConsolidatedWorld>();
   EXPECT_EQ(Own(r, world)->mSize, sizeof(G::ConsolidatedWorld));
@@ -117,6 +121,18 @@ TEST_F(WorldWalkersTest, AConsolidatedWorldWalksCellsFiltersKeyNodesTablesThenIt
   EXPECT_EQ(bucketArrays->mElementSize, 24u);
   EXPECT_EQ(RankOf(r, buckets), 1);  // recorded after the buckets, from the world
   EXPECT_EQ(ChildCount(r, world, buckets), 2u);
+
+  // Each table's one entry, key then bucket, from its entry buffer while the
+  // bucket array is pushed.
+  const char* entries = NameOf<G::ConsolidationBuckets::Entry*>();
+  const auto* entryBuffers = Own(r, entries);
+  ASSERT_NE(entryBuffers, nullptr);
+  EXPECT_EQ(entryBuffers->mCount, 2u);
+  EXPECT_EQ(entryBuffers->mSize, 2u * 2u * 16u);
+  EXPECT_EQ(ChildCount(r, buckets, entries), 2u);
+  EXPECT_EQ(ChildCount(r, entries, NameOf<Tracer<G::BaseBucketKey>>()), 2u);
+  EXPECT_EQ(ChildCount(r, entries, NameOf<Tracer<G::ConsolidationBucket>>()), 2u);
+  EXPECT_EQ(RankOf(r, NameOf<Tracer<G::ConsolidationBucket>>()), 3);  // below world, array and entries
 }
 
 TEST_F(WorldWalkersTest, ACellThatALaterMemberAlsoReachesIsWalkedByTheEarlierOne) {
@@ -124,7 +140,7 @@ TEST_F(WorldWalkersTest, ACellThatALaterMemberAlsoReachesIsWalkedByTheEarlierOne
   scene.filters[1].mCell = &scene.cells[0];
   Walk(&scene.world, r);
 
-  EXPECT_EQ(TracedIds(), (std::vector<int>{1, 2, 3, 4, 6, 7, 9, 8, 10}));
+  EXPECT_EQ(TracedIds(), (std::vector<int>{1, 2, 3, 4, 6, 7, 9, 8, 20, 21, 22, 23, 10}));
   EXPECT_EQ(TracerVisits()[0].mDepth, 3);  // world, cell, child: not below the filter
   const auto* cells = Own(r, NameOf<G::BSPCell>());
   EXPECT_EQ(cells->mCount, 3u);

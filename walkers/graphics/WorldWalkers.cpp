@@ -5,23 +5,13 @@
 // buffers are recorded.
 #include "walkers/ElementBuffer.h"
 #include "walkers/Walkers.h"
+#include "walkers/containers/BucketArray.h"
 
 namespace Qel::Utilities {
 
 using namespace Qel::Graphics;
 using Qel::Devices::IRenderItem;
 using Qel::Objects::AAttachable;
-
-namespace {
-
-// The buckets of a consolidation hash table: the bucket array as a buffer of
-// bucket lists, every bucket's entries walked with it, the count of buckets
-// standing for both count and capacity.
-void WalkBucketArray(const ConsolidationBuckets& table, RecordMemory* recorder) {
-  WalkElementBuffer(table.mBuckets, table.mBucketCount, table.mBucketCount, recorder);
-}
-
-}  // namespace
 
 // ---- Worlds. ----------------------------------------------------------------
 
