@@ -57,7 +57,14 @@ void ExpectVisits(Qel::Utilities::RecordMemory& r, const std::vector<int>& ids, 
   X(Qel::Objects::ARandomGenerator)                                                                             \
   X(Qel::Graphics::ARenderNode) X(Qel::Graphics::ISpatialCell) X(Qel::Graphics::BaseBucketKey)                  \
   X(Qel::Graphics::ConsolidationBucket) X(Qel::Graphics::NodeAttachment) X(Qel::Graphics::IChangePacket)        \
-  QDU_FOR_EACH_DEVICE_TRACED_BASE(X)
+  QDU_FOR_EACH_DEVICE_TRACED_BASE(X) QDU_FOR_EACH_TRACED_GRAPHICS_BASE(X)
+
+// The further bases that the graphics walkers reach objects through (the
+// shared matrix, effect instance and vertex format are in the device list).
+#define QDU_FOR_EACH_TRACED_GRAPHICS_BASE(X)                                                           \
+  X(Qel::Objects::ALocale) X(Qel::Objects::IWorld) X(Qel::Devices::IRenderItem)                        \
+  X(Qel::Devices::GraphicScheme) X(Qel::Graphics::ClientTraversalState)                                \
+  X(Qel::Graphics::LODConsolidationNode) X(Qel::Graphics::AOccurrenceItemBin)
 
 #define QDU_IS_TRACED(Base) || std::is_same_v<B, Base>
 template <class B>

@@ -1,5 +1,6 @@
 // What the walkers' tests share besides the tracers: a virtual device put in
-// place for one test, and the records of one type in a recorder.
+// place for one test, the records of one type in a recorder, and the walk of
+// an object as a root.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ inline std::uint64_t ChildCount(Qel::Utilities::RecordMemory& r, const char* par
   return entry ? entry->mValue : 0;
 }
 
-// ---- Walks from a root, shared by the object-model and device walkers' tests.
+// ---- Walks from a root, shared by the object-model, device and graphics walkers' tests.
 
 template <class T>
 const char* NameOf() {
