@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "walkers/EffectTracers.h"
-#include "walkers/WalkerTestSupport.h"
+#include "walkers/EffectTestSupport.h"
 
 namespace {
 
@@ -21,19 +20,10 @@ using namespace QduTest;
 namespace D = Qel::Devices;
 namespace O = Qel::Objects;
 
-using EType = D::AParameter::EType;
-
-template <class T>
-const char* NameOf() {
-  return rtti::ReadableNameOf<T>();
-}
-
 // A class of the host derived from a walked class, with no walker of its own:
 // met through a pointer to X, it is recorded under its own name and X's.
 template <class X>
 struct Local : X {};
-
-const char* const kBlock = "Qel::Devices::ParameterValues";
 
 // A parameter that notes, in the order asked, the index it was given
 // whenever its type is asked for.
@@ -54,7 +44,8 @@ class NotingParameter : public D::AParameter {
 class ParameterSet {
  public:
   explicit ParameterSet(std::vector<D::AParameter*> parameters) : mParameters(std::move(parameters)) {
-    mSet.SetParameters({mParameters.data(), static_cast<int>(mParameters.size()), static_cast<int>(mParameters.size())});
+    const int count = static_cast<int>(mParameters.size());
+    mSet.SetParameters({mParameters.data(), count, count});
   }
   D::AParameterSet* Set() { return &mSet; }
 
@@ -230,7 +221,7 @@ TEST_F(ParameterValueWalksTest, AValuesBlockRecordsTheCodesItKnowsAndSkipsTheOth
     values.SetValue(0, value);
     RecordMemory recorder;
     IWalkObject::WalkParameterValues(&values, set.Set(), &recorder);
-    ASSERT_NE(Own(recorder, kBlock), nullptr);
+    ASSERT_NE(Own(recorder, kValuesBlock), nullptr);
     ExpectRecorded(recorder, row.walkParameterValues ? row.recordValue : kNothing, 1);
   }
 }
@@ -312,7 +303,7 @@ TEST_F(ParameterValueWalksTest, ABlockOfFourParametersIsItsOwnSizePlus36AndReads
 
   IWalkObject::WalkParameterValues(&values, set.Set(), &r);
 
-  const auto* block = Own(r, kBlock);
+  const auto* block = Own(r, kValuesBlock);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->mSize, sizeof(D::ParameterValues) + 36);
   EXPECT_EQ(block->mElementSize, sizeof(D::ParameterValues));
@@ -337,7 +328,7 @@ TEST_F(ParameterValueWalksTest, ParametersWithoutAValueOrWithANullValueRecordNot
   EXPECT_EQ(asked, (std::vector<int>{1, 0}));  // a parameter without a value is not asked
   EXPECT_EQ(Own(r, "int*")->mCount, 1u);
   EXPECT_EQ(r.mTypes.mCount, 2);
-  EXPECT_EQ(Own(r, kBlock)->mSize, sizeof(D::ParameterValues) + 27);
+  EXPECT_EQ(Own(r, kValuesBlock)->mSize, sizeof(D::ParameterValues) + 27);
 }
 
 TEST_F(ParameterValueWalksTest, TheValuesAreRecordedAfterTheBlockAsReferencesOfTheCaller) {
@@ -358,11 +349,11 @@ TEST_F(ParameterValueWalksTest, TheValuesAreRecordedAfterTheBlockAsReferencesOfT
   r.Pop();
 
   ExpectVisits(r, {7}, 2, caller);
-  EXPECT_EQ(ChildCount(r, caller, kBlock), 1u);
+  EXPECT_EQ(ChildCount(r, caller, kValuesBlock), 1u);
   EXPECT_EQ(ChildCount(r, caller, "float*"), 1u);
   EXPECT_EQ(ChildCount(r, caller, NameOf<EffectTracer<D::TextureInstance>>()), 1u);
-  EXPECT_EQ(r.GetTypeData(kBlock)->mChildCounts.mCount, 0);  // its type was popped before
-  EXPECT_EQ(RankOf(r, kBlock), 1);
+  EXPECT_EQ(r.GetTypeData(kValuesBlock)->mChildCounts.mCount, 0);  // its type was popped before
+  EXPECT_EQ(RankOf(r, kValuesBlock), 1);
   EXPECT_EQ(RankOf(r, "float*"), 1);
   EXPECT_EQ(r.Depth(), 0);
 }
@@ -385,7 +376,7 @@ TEST_F(ParameterValueWalksTest, ABlockWalkedTwiceIsCountedOnceAndItsValuesAreRec
   const struct {
     const char* name;
     std::uint64_t bytes;
-  } records[] = {{kBlock, sizeof(D::ParameterValues) + 18}, {"Qel::mat4<float>*", 128}, {"int*", 4}};
+  } records[] = {{kValuesBlock, sizeof(D::ParameterValues) + 18}, {"Qel::mat4<float>*", 128}, {"int*", 4}};
   for (const auto& expected : records) {
     SCOPED_TRACE(expected.name);
     const auto* recorded = Own(r, expected.name);
@@ -413,7 +404,7 @@ TEST_F(ParameterValueWalksTest, ANullSetRecordsTheBlockWithItsOwnSizeAndANullBlo
   EXPECT_EQ(r.mVisited.mCount, 0);
 
   IWalkObject::WalkParameterValues(&values, nullptr, &r);
-  const auto* block = Own(r, kBlock);
+  const auto* block = Own(r, kValuesBlock);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->mSize, sizeof(D::ParameterValues));
   EXPECT_EQ(r.mTypes.mCount, 1);
@@ -430,7 +421,7 @@ TEST_F(ParameterValueWalksTest, ANullParameterInTheSetIsSkipped) {
   values.SetValue(1, &intValues[1]);
   IWalkObject::WalkParameterValues(&values, set.Set(), &r);
   EXPECT_EQ(Own(r, "int*")->mCount, 1u);
-  EXPECT_EQ(Own(r, kBlock)->mSize, sizeof(D::ParameterValues) + 18);
+  EXPECT_EQ(Own(r, kValuesBlock)->mSize, sizeof(D::ParameterValues) + 18);
 }
 
 // ---- The block's own walk. --------------------------------------------------
@@ -446,7 +437,7 @@ TEST_F(ParameterValueWalksTest, TheBlocksWalkRecordsItWithTheSizeGivenAndWalksNo
 
   WalkObjectImpl<D::ParameterValues>::WalkWithSize(&r, &values, 1000);
   WalkObjectImpl<D::ParameterValues>::DefaultWalker.Walk(&values, &r);  // a repeat: its size is not counted
-  const auto* block = Own(r, kBlock);
+  const auto* block = Own(r, kValuesBlock);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->mSize, 1000u);
   EXPECT_EQ(block->mElementSize, sizeof(D::ParameterValues));
@@ -464,7 +455,7 @@ TEST_F(ParameterValueWalksTest, TheBlocksWalkRecordsItWithTheSizeGivenAndWalksNo
 TEST_F(ParameterValueWalksTest, ABlockMetByDynamicTypeIsRecordedWithItsOwnSize) {
   Local<D::ParameterValues> values;
   WalkByDynamicType<O::IBaseInterface>(&values, &r);
-  const auto* block = Resolved(r, NameOf<Local<D::ParameterValues>>(), kBlock);
+  const auto* block = Resolved(r, NameOf<Local<D::ParameterValues>>(), kValuesBlock);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(block->mSize, sizeof(D::ParameterValues));
   EXPECT_EQ(r.mTypes.mCount, 1);

@@ -1,3 +1,6 @@
+// What the effect walks' tests share: the type code of a parameter, the
+// name of a values block, and tracers.
+//
 // Tracers of the effect system's walks: classes of the walked world, one
 // derived from each base below, that the library knows nothing of. While an
 // EffectTracerRegistrations object lives, each EffectTracer<B> stands in B's
@@ -8,14 +11,38 @@
 // left them for every other test of this program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <tuple>
 #include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "hierarchy/TestSupport.h"
 #include "walkers/Tracers.h"
+#include "walkers/WalkerTestSupport.h"
 
 namespace QduTest {
+
+using EType = Qel::Devices::AParameter::EType;
+
+inline constexpr const char* kValuesBlock = "Qel::Devices::ParameterValues";
+
+template <class T>
+const char* NameOf() {
+  return rtti::ReadableNameOf<T>();
+}
+
+// The visits after the first `before` ones, which are dropped, as
+// ExpectVisits expects them.
+inline void ExpectVisitsAfter(Qel::Utilities::RecordMemory& r, std::size_t before, const std::vector<int>& ids,
+                              int depth, const char* referrer) {
+  std::vector<TracerVisit>& visits = TracerVisits();
+  ASSERT_GE(visits.size(), before);
+  visits.erase(visits.begin(), visits.begin() + static_cast<std::ptrdiff_t>(before));
+  ExpectVisits(r, ids, depth, referrer);
+}
 
 template <class Base>
 struct EffectTracer : Base {
