@@ -33,6 +33,7 @@
 #include "QelObjects/MemoryMonitor.h"
 #include "QelObjects/OS.h"
 #include "QelObjects/Strings.h"
+#include "demo/Browse.h"
 #include "demo/SampleScene.h"
 #include "memlogger/MemoryLogger.h"
 #include "recorder/RecordMemory.h"
@@ -81,6 +82,7 @@ struct Options {
   std::uint64_t mSize = kDefaultSize;
   fs::path mOutput = kDefaultOutput;
   unsigned mParts = kWalkPart | kGraphPart | kLogPart;
+  bool mBrowse = false;
   bool mHelp = false;
 };
 
@@ -135,6 +137,11 @@ std::optional<std::string> ApplyParts(Options& options, const std::string& value
   return std::nullopt;
 }
 
+std::optional<std::string> ApplyBrowse(Options& options, const std::string&) {
+  options.mBrowse = true;
+  return std::nullopt;
+}
+
 std::optional<std::string> ApplyHelp(Options& options, const std::string&) {
   options.mHelp = true;
   return std::nullopt;
@@ -144,6 +151,7 @@ constexpr OptionSpec kOptions[] = {
     {"size", 'n', "N", "about N objects for the walk to record (default 300, at most 10000000)", &ApplySize},
     {"output", 'o', "DIR", "the output folder, created when missing (default ./qdu-demo-output)", &ApplyOutput},
     {"parts", 'p', "LIST", "the parts to run, comma-separated (default walk,graph,log)", &ApplyParts},
+    {"browse", 'b', nullptr, "then open the scene browser on the scene until its window is closed", &ApplyBrowse},
     {"help", 'h', nullptr, "show this help and exit", &ApplyHelp},
 };
 
@@ -434,9 +442,11 @@ int RunDemo(const Options& options) {
     return kFailed;
   }
 
-  // The parts that need the scene share one, built for them.
+  // The parts that need the scene, and the browser, share one, built for them.
+  std::optional<QduDemo::SampleScene> sample;
+  if ((options.mParts & (kWalkPart | kGraphPart)) || options.mBrowse) sample.emplace(options.mSize);
   if (options.mParts & (kWalkPart | kGraphPart)) {
-    QduDemo::SampleScene scene(options.mSize);
+    QduDemo::SampleScene& scene = *sample;
     std::printf(
         "Sample scene: %" PRIu64 " groups of the object model below one spatial root; %" PRIu64
         " objects for the walk, %" PRIu64 " render nodes and cells in the spatial structure.\n",
@@ -460,6 +470,11 @@ int RunDemo(const Options& options) {
     std::printf("  %-20s %9ju bytes  %s\n", file.mPath.filename().c_str(), bytes, file.mWhat.c_str());
   }
   if (run.mFailed) std::printf("Some parts failed: see the messages above.\n");
+  if (options.mBrowse) {
+    std::printf("\nOpening the scene browser; close its window to end the demo.\n");
+    std::fflush(stdout);
+    if (QduDemo::Browse({sample->Root()}) != 0) run.mFailed = true;
+  }
   return run.mFailed ? kFailed : kSucceeded;
 }
 

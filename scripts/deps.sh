@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libtbb-dev
   graphviz
+  libgtk-3-dev libxtst-dev
+  xvfb xauth imagemagick
 )
 
 missing=()

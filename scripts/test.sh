@@ -2,7 +2,10 @@
 # The whole test suite, as CI runs it: installs what is missing, then builds and
 # runs every test once plainly and once under AddressSanitizer with
 # UndefinedBehaviorSanitizer, then the device memory logger's tests, whose
-# writer runs on a thread of its own, under ThreadSanitizer.
+# writer runs on a thread of its own, under ThreadSanitizer. The desktop
+# tests (label "desktop") start an Xvfb server of their own for the browser's
+# window; their plain run is shown in full, with the paths of the
+# screenshots they keep, or why they were skipped if Xvfb cannot start.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
@@ -11,7 +14,10 @@ mkdir -p build
 
 echo "== plain build"
 scripts/build.sh build/release
-ctest --test-dir build/release --output-on-failure -j"$(nproc)"
+ctest --test-dir build/release --output-on-failure -j"$(nproc)" -LE desktop
+
+echo "== the browser's window under Xvfb"
+ctest --test-dir build/release --output-on-failure -j"$(nproc)" -L desktop --verbose
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 scripts/build.sh build/asan -DQDU_SANITIZER=address -DQDU_BUILD_BENCH=OFF

@@ -64,7 +64,9 @@ class IPresenter {
 };
 
 // The one presenter, or null for none (headless). The caller keeps it alive
-// while it is registered.
+// while it is registered. Until a presenter is set, the first top-level
+// window shown sets the desktop presentation when a display is present
+// (Desktop.h).
 void SetPresenter(IPresenter* presenter);
 IPresenter* Presenter();
 

@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <unordered_map>
 
+#include "Windows/Desktop.h"
 #include "Windows/User.h"
 #include "Windows/WindowTable.h"
 
@@ -37,11 +38,23 @@ struct Table {
   std::unordered_map<std::wstring, WindowClass> classes;  // by lower-case name
   ATOM nextAtom = 0xC000;
   IPresenter* presenter = nullptr;
+  bool presenterSet = false;
 };
 
 Table& TheTable() {
   static Table table;
   return table;
+}
+
+// The presenter of a top-level window being shown: until one is set, the
+// desktop's, when there is a display.
+IPresenter* ShowingPresenter() {
+  Table& table = TheTable();
+  if (!table.presenterSet) {
+    table.presenterSet = true;
+    table.presenter = DesktopPresenter();
+  }
+  return table.presenter;
 }
 
 }  // namespace
@@ -195,7 +208,7 @@ BOOL ShowWindow(HWND handle, int command) {
   window->style = show ? (window->style | WS_VISIBLE) : (window->style & ~WS_VISIBLE);
   bool topLevel = !(window->style & WS_CHILD);
   Notify(handle, {show ? Change::Shown : Change::Hidden});
-  IPresenter* presenter = TheTable().presenter;
+  IPresenter* presenter = !topLevel ? nullptr : show ? ShowingPresenter() : TheTable().presenter;
   if (topLevel && presenter && Find(handle)) {
     if (show) presenter->WindowShown(handle);
     else presenter->WindowHidden(handle);
@@ -308,7 +321,10 @@ bool SetObserver(HWND handle, Observer observer) {
   return true;
 }
 
-void SetPresenter(IPresenter* presenter) { TheTable().presenter = presenter; }
+void SetPresenter(IPresenter* presenter) {
+  TheTable().presenter = presenter;
+  TheTable().presenterSet = true;
+}
 IPresenter* Presenter() { return TheTable().presenter; }
 
 void Close(HWND window) { SendMessageW(window, WM_CLOSE, 0, 0); }

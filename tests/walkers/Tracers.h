@@ -41,7 +41,9 @@ void ExpectVisits(Qel::Utilities::RecordMemory& r, const std::vector<int>& ids, 
 #define QDU_FOR_EACH_TRACED_BASE(X)                                                                      \
   X(Qel::Objects::ARefCounted) X(Qel::Objects::IDelete) X(Qel::Objects::APrimitive) X(Qel::Objects::ISpatialNode) \
   X(Qel::Objects::Curve<float>) X(Qel::Objects::Surface<float>) X(Qel::Objects::ImageAttribute)                 \
-  X(Qel::Objects::ARandomGenerator)
+  X(Qel::Objects::ARandomGenerator)                                                                             \
+  X(Qel::Graphics::ARenderNode) X(Qel::Graphics::ISpatialCell) X(Qel::Graphics::BaseBucketKey)                  \
+  X(Qel::Graphics::ConsolidationBucket) X(Qel::Graphics::NodeAttachment) X(Qel::Graphics::IChangePacket)
 
 #define QDU_IS_TRACED(Base) || std::is_same_v<B, Base>
 template <class B>
