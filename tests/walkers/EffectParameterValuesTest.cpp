@@ -273,21 +273,20 @@ TEST_F(ParameterValueWalksTest, MatricesOfCodes9And10AreOneTypeOf64BytesAnElemen
 // ---- Object values. ---------------------------------------------------------
 
 TEST_F(ParameterValueWalksTest, ATextureValueIsWalkedByItsRunTimeTypeWhateverTheArraySize) {
-  EffectTracerRegistrations traced;
   IWalkObject::RecordValue(nullptr, static_cast<EType>(13), 4, &r);
   EXPECT_EQ(r.mTypes.mCount, 0);
   EXPECT_EQ(r.mVisited.mCount, 0);
 
-  EffectTracer<D::TextureInstance> textures[3] = {EffectTracer<D::TextureInstance>(0),
-                                                  EffectTracer<D::TextureInstance>(1),
-                                                  EffectTracer<D::TextureInstance>(2)};
+  Tracer<D::TextureInstance> textures[3] = {Tracer<D::TextureInstance>(0),
+                                                  Tracer<D::TextureInstance>(1),
+                                                  Tracer<D::TextureInstance>(2)};
   const int arraySizes[3] = {0, 5, -1};
   for (int i = 0; i < 3; ++i) IWalkObject::RecordValue(&textures[i], static_cast<EType>(13), arraySizes[i], &r);
   EXPECT_EQ(TracedIds(), (std::vector<int>{0, 1, 2}));
-  const auto* recorded = Own(r, NameOf<EffectTracer<D::TextureInstance>>());
+  const auto* recorded = Own(r, NameOf<Tracer<D::TextureInstance>>());
   ASSERT_NE(recorded, nullptr);
   EXPECT_EQ(recorded->mCount, 3u);
-  EXPECT_EQ(recorded->mSize, 3 * sizeof(EffectTracer<D::TextureInstance>));  // never an array
+  EXPECT_EQ(recorded->mSize, 3 * sizeof(Tracer<D::TextureInstance>));  // never an array
 }
 
 // ---- The values of a block. -------------------------------------------------
@@ -332,8 +331,7 @@ TEST_F(ParameterValueWalksTest, ParametersWithoutAValueOrWithANullValueRecordNot
 }
 
 TEST_F(ParameterValueWalksTest, TheValuesAreRecordedAfterTheBlockAsReferencesOfTheCaller) {
-  EffectTracerRegistrations traced;
-  EffectTracer<D::TextureInstance> texture(7);
+  Tracer<D::TextureInstance> texture(7);
   D::AParameter floatParameter, textureParameter;
   floatParameter.SetType(static_cast<EType>(5));
   textureParameter.SetType(static_cast<EType>(13));
@@ -351,7 +349,7 @@ TEST_F(ParameterValueWalksTest, TheValuesAreRecordedAfterTheBlockAsReferencesOfT
   ExpectVisits(r, {7}, 2, caller);
   EXPECT_EQ(ChildCount(r, caller, kValuesBlock), 1u);
   EXPECT_EQ(ChildCount(r, caller, "float*"), 1u);
-  EXPECT_EQ(ChildCount(r, caller, NameOf<EffectTracer<D::TextureInstance>>()), 1u);
+  EXPECT_EQ(ChildCount(r, caller, NameOf<Tracer<D::TextureInstance>>()), 1u);
   EXPECT_EQ(r.GetTypeData(kValuesBlock)->mChildCounts.mCount, 0);  // its type was popped before
   EXPECT_EQ(RankOf(r, kValuesBlock), 1);
   EXPECT_EQ(RankOf(r, "float*"), 1);

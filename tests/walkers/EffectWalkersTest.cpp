@@ -3,8 +3,8 @@
 // effects add, the name and vertex format buffers of FX effects, the values
 // of parameters and effect instances, the buffers of fragment lists and
 // constant-buffer bindings, and the types whose walk follows nothing.
-// Effect tracers (walkers/EffectTestSupport.h) show the order of a walk and what
-// reached each object.
+// Tracers (walkers/Tracers.h) show the order of a walk and what reached
+// each object.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,17 +37,10 @@ std::vector<std::pair<int, int>> VisitsWithDepth() {
 class EffectWalkersTest : public ::testing::Test {
  protected:
   void SetUp() override { TracerVisits().clear(); }
-  EffectTracerRegistrations traced;
   RecordMemory r;
 };
 
 // ---- Pointer members and accessors. -----------------------------------------
-
-// A holder whose pointer member, set by `Set`, holds effect tracer 7.
-template <class Holder, auto Set>
-HolderRow HolderOf() {
-  return QduTest::HolderOf<Holder, Set, EffectTracer>();
-}
 
 TEST_F(EffectWalkersTest, EachTypeWalksItsPointerMembersByDynamicTypeOneLevelBelowIt) {
   ExpectEachHolderWalksTracer7({
@@ -160,9 +153,9 @@ void ExpectRenderEffectWalk() {
   TracerVisits().clear();
   Tracer<O::ARefCounted> attached(100);
   O::Attachment attachment(&attached);
-  std::vector<EffectTracer<D::AParameterSet>> sets;
+  std::vector<Tracer<D::AParameterSet>> sets;
   for (int i = 0; i < D::ARenderEffect::kParameterSetCount; ++i) sets.emplace_back(i);
-  EffectTracer<D::EffectInstance> instance(8);
+  Tracer<D::EffectInstance> instance(8);
   T effect;
   effect.AddAttachment(&attachment);
   for (int i = 0; i < D::ARenderEffect::kParameterSetCount; ++i) effect.SetParameterSetAt(i, &sets[i]);
@@ -186,10 +179,10 @@ TEST_F(EffectWalkersTest, RenderEffectsWalkAttachmentsTheirEightSetsInOrderAndTh
 }
 
 TEST_F(EffectWalkersTest, AnFXEffectWithThreeNamesInFourSlotsAddsTheirEightBytesAndWalksNamesAndFormatsFromTheThird) {
-  EffectTracer<O::UString> names[3] = {EffectTracer<O::UString>(0, L"first"), EffectTracer<O::UString>(1, L"second"),
-                                       EffectTracer<O::UString>(2, L"third")};
-  EffectTracer<D::AVertexFormat> formats[3] = {EffectTracer<D::AVertexFormat>(10), EffectTracer<D::AVertexFormat>(11),
-                                               EffectTracer<D::AVertexFormat>(12)};
+  Tracer<O::UString> names[3] = {Tracer<O::UString>(0, L"first"), Tracer<O::UString>(1, L"second"),
+                                       Tracer<O::UString>(2, L"third")};
+  Tracer<D::AVertexFormat> formats[3] = {Tracer<D::AVertexFormat>(10), Tracer<D::AVertexFormat>(11),
+                                               Tracer<D::AVertexFormat>(12)};
   D::AVertexFormat* formatArray[3] = {&formats[0], &formats[1], &formats[2]};
   D::AFXEffect effect;
   effect.SetDataWordCount(3);
@@ -226,7 +219,7 @@ TEST_F(EffectWalkersTest, AnFXEffectWithThreeNamesInFourSlotsAddsTheirEightBytes
 }
 
 TEST_F(EffectWalkersTest, AnFXEffectWithoutNamesAddsNothingAndRecordsItsFormatArrayWithNoBytes) {
-  EffectTracer<D::AVertexFormat> format(10);
+  Tracer<D::AVertexFormat> format(10);
   D::AVertexFormat* formatArray[1] = {&format};
   const char* nameBuffer = "Qel::Objects::UString**";
   const char* formatBuffer = "Qel::Devices::AVertexFormat**";
@@ -268,13 +261,13 @@ void ExpectEffectInstanceWalk() {
   D::AParameter* parameters[1] = {&textureParameter};
   D::AParameterSet set;
   set.SetParameters({parameters, 1, 1});
-  EffectTracer<D::IRenderEffect> effect(1);
+  Tracer<D::IRenderEffect> effect(1);
   effect.SetParameterSet(&set);
-  EffectTracer<D::TextureInstance> texture(2);
+  Tracer<D::TextureInstance> texture(2);
   D::ParameterValues values;
   values.SetTexture(0, &texture);
-  EffectTracer<D::IEffectData> data(3);
-  EffectTracer<D::OverrideDeviceState> state(4);
+  Tracer<D::IEffectData> data(3);
+  Tracer<D::OverrideDeviceState> state(4);
   T instance;
   instance.SetEffect(&effect);
   instance.SetValues(&values);
@@ -347,8 +340,8 @@ TEST_F(EffectWalkersTest, AnInstanceWithoutAnEffectRecordsItsBlockWithItsOwnSize
   float floatValues[1] = {};
   D::ParameterValues values;
   values.SetValue(0, floatValues);
-  EffectTracer<D::IEffectData> data(3);
-  EffectTracer<D::OverrideDeviceState> state(4);
+  Tracer<D::IEffectData> data(3);
+  Tracer<D::OverrideDeviceState> state(4);
   D::EffectInstance instance;
   instance.SetValues(&values);
   instance.SetEffectData(&data);
@@ -369,7 +362,7 @@ TEST_F(EffectWalkersTest, AnInstanceWithoutAnEffectRecordsItsBlockWithItsOwnSize
 // is given, that description; its texture description is tracer 4.
 template <class T>
 void WalkParameter(int code, int arraySize, void* value, D::AParamDesc* desc, RecordMemory& r) {
-  EffectTracer<D::ATextureDesc> textureDesc(4);
+  Tracer<D::ATextureDesc> textureDesc(4);
   T parameter;
   parameter.SetType(static_cast<EType>(code));
   parameter.SetArraySize(arraySize);
@@ -382,8 +375,8 @@ void WalkParameter(int code, int arraySize, void* value, D::AParamDesc* desc, Re
 template <class T>
 void ExpectParameterValues() {
   SCOPED_TRACE(NameOf<T>());
-  EffectTracer<D::TextureInstance> value(1), descValue(2);
-  EffectTracer<D::AParamDesc> desc(3);
+  Tracer<D::TextureInstance> value(1), descValue(2);
+  Tracer<D::AParamDesc> desc(3);
   desc.SetValue(&descValue);
 
   TracerVisits().clear();
@@ -425,7 +418,7 @@ TEST_F(EffectWalkersTest, AParameterRecordsItsValueAndItsDescriptionsValueByItsO
 }
 
 TEST_F(EffectWalkersTest, AParameterSetWalksItsParametersFromTheLastUnderItsBuffer) {
-  std::vector<EffectTracer<D::AParameter>> parameters;
+  std::vector<Tracer<D::AParameter>> parameters;
   for (int i = 0; i < 3; ++i) parameters.emplace_back(i);
   D::AParameter* buffer[5] = {&parameters[0], &parameters[1], &parameters[2]};
   D::AParameterSet set;
@@ -477,6 +470,17 @@ TEST_F(EffectWalkersTest, ADescriptionsTextIsWalkedAsTheStringsTextAlone) {
   Walk(&desc, r);
   EXPECT_EQ(Own(r, NameOf<D::AParamDesc>())->mSize, sizeof(D::AParamDesc));
   EXPECT_EQ(r.mTypes.Find(NameOf<O::KString>()), nullptr);  // the string object is not recorded
+  const char* textName = NameOf<const wchar_t*>();
+  ASSERT_NE(text.ToChars(), nullptr);
+  const auto* recorded = Own(r, textName);  // its heap text, reached from the description
+  ASSERT_NE(recorded, nullptr);
+  EXPECT_EQ(recorded->mCount, 1u);
+  EXPECT_EQ(ChildCount(r, NameOf<D::AParamDesc>(), textName), 1u);
+
+  RecordMemory withoutText;
+  D::AParamDesc bare;
+  Walk(&bare, withoutText);
+  EXPECT_EQ(withoutText.mTypes.mCount, 1);
 }
 
 // ---- Fragments. -------------------------------------------------------------
@@ -488,9 +492,9 @@ template <class T>
 void ExpectFragmentWalk() {
   SCOPED_TRACE(NameOf<T>());
   TracerVisits().clear();
-  EffectTracer<D::KeywordList> keywords(1);
-  EffectTracer<D::AParameter> first(2), second(3);
-  EffectTracer<D::FromXmlCallback> callback(4);
+  Tracer<D::KeywordList> keywords(1);
+  Tracer<D::AParameter> first(2), second(3);
+  Tracer<D::FromXmlCallback> callback(4);
   Tracer<O::ARefCounted> attached(5);
   O::Attachment attachment(&attached);
   D::AParameter* firstBuffer[1] = {&first};
@@ -528,8 +532,8 @@ template <class T, class Element, class List>
 void ExpectFragmentListWalk(List& (T::*list)(), const char* bufferName) {
   SCOPED_TRACE(NameOf<T>());
   TracerVisits().clear();
-  EffectTracer<D::KeywordList> keywords(9);
-  std::vector<EffectTracer<Element>> elements;
+  Tracer<D::KeywordList> keywords(9);
+  std::vector<Tracer<Element>> elements;
   for (int i = 0; i < 3; ++i) elements.emplace_back(i);
   T fragment;
   fragment.SetKeywords(&keywords);
@@ -561,8 +565,8 @@ template <class T>
 void ExpectBindingsWalk() {
   SCOPED_TRACE(NameOf<T>());
   const char* bindings = "Qel::Devices::CBInstance*";
-  EffectTracer<D::AFragment> fragment(9);
-  std::vector<EffectTracer<D::IParameterActivationTarget>> targets;
+  Tracer<D::AFragment> fragment(9);
+  std::vector<Tracer<D::IParameterActivationTarget>> targets;
   for (int i = 0; i < 3; ++i) targets.emplace_back(i);
 
   TracerVisits().clear();
@@ -602,7 +606,7 @@ TEST_F(EffectWalkersTest, AFragmentInstanceWalksItsFragmentThenItsBindingsTarget
 }
 
 TEST_F(EffectWalkersTest, ABindingWalkedAloneIsRecordedUnderItsStaticName) {
-  EffectTracer<D::IParameterActivationTarget> target(1);
+  Tracer<D::IParameterActivationTarget> target(1);
   D::CBInstance binding;
   binding.mTarget = &target;
   WalkObjectImpl<D::CBInstance>().Walk(&binding, &r);
@@ -615,15 +619,15 @@ TEST_F(EffectWalkersTest, ABindingWalkedAloneIsRecordedUnderItsStaticName) {
 TEST_F(EffectWalkersTest, AGraphicSchemeWalksFirstInstancesAndLightsBeforeItsFragmentsAndSecondInstancesAfter) {
   Tracer<O::ARefCounted> attached(0);
   O::Attachment attachment(&attached);
-  EffectTracer<D::AFragmentInstance> firstInstances[2] = {EffectTracer<D::AFragmentInstance>(1),
-                                                          EffectTracer<D::AFragmentInstance>(2)};
-  EffectTracer<D::LightInstance> lights[2] = {EffectTracer<D::LightInstance>(3), EffectTracer<D::LightInstance>(4)};
-  EffectTracer<D::AFragmentInstance> instance(5);
-  EffectTracer<D::AFragment> firstFragment(6), secondFragment(7);
-  EffectTracer<D::AFragmentInstance> secondInstances[2] = {EffectTracer<D::AFragmentInstance>(8),
-                                                           EffectTracer<D::AFragmentInstance>(9)};
-  EffectTracer<D::LightSet> lightSet(10);
-  EffectTracer<D::OITInstance> oit(11);
+  Tracer<D::AFragmentInstance> firstInstances[2] = {Tracer<D::AFragmentInstance>(1),
+                                                          Tracer<D::AFragmentInstance>(2)};
+  Tracer<D::LightInstance> lights[2] = {Tracer<D::LightInstance>(3), Tracer<D::LightInstance>(4)};
+  Tracer<D::AFragmentInstance> instance(5);
+  Tracer<D::AFragment> firstFragment(6), secondFragment(7);
+  Tracer<D::AFragmentInstance> secondInstances[2] = {Tracer<D::AFragmentInstance>(8),
+                                                           Tracer<D::AFragmentInstance>(9)};
+  Tracer<D::LightSet> lightSet(10);
+  Tracer<D::OITInstance> oit(11);
   D::GraphicScheme scheme;
   scheme.AddAttachment(&attachment);
   for (auto& i : firstInstances) scheme.FirstFragmentInstances().Add(&i);
@@ -644,8 +648,8 @@ TEST_F(EffectWalkersTest, AGraphicSchemeWalksFirstInstancesAndLightsBeforeItsFra
 }
 
 TEST_F(EffectWalkersTest, TexturesAndSourceImplementationsWalkTheirMembersInMemberOrder) {
-  EffectTracer<D::IBaseRaster> raster(1);
-  EffectTracer<D::ASamplerState> sampler(2);
+  Tracer<D::IBaseRaster> raster(1);
+  Tracer<D::ASamplerState> sampler(2);
   D::TextureInstance texture;
   texture.SetRaster(&raster);
   texture.SetSamplerState(&sampler);
@@ -653,8 +657,8 @@ TEST_F(EffectWalkersTest, TexturesAndSourceImplementationsWalkTheirMembersInMemb
   ExpectVisits(r, {1, 2}, 2, NameOf<D::TextureInstance>());
 
   TracerVisits().clear();
-  EffectTracer<D::SourceImplementation::SourceList> first(3), second(4);
-  EffectTracer<D::SourceImplementation::DeclarationList> declarations(5);
+  Tracer<D::SourceImplementation::SourceList> first(3), second(4);
+  Tracer<D::SourceImplementation::DeclarationList> declarations(5);
   D::SourceImplementation implementation;
   implementation.SetFirstSources(&first);
   implementation.SetSecondSources(&second);

@@ -19,9 +19,9 @@ namespace QduTest {
 template <class Owner, class Pointee>
 Pointee* PointeeOf(void (Owner::*)(Pointee*));
 
-template <template <class> class TracerOf, class Holder, auto Set>
+template <class Holder, auto Set>
 void WalkHolderOfTracer7(Qel::Utilities::RecordMemory& r) {
-  TracerOf<std::remove_pointer_t<decltype(PointeeOf(Set))>> tracer(7);
+  Tracer<std::remove_pointer_t<decltype(PointeeOf(Set))>> tracer(7);
   Holder holder;
   (holder.*Set)(&tracer);
   Qel::Utilities::WalkObjectImpl<Holder>::DefaultWalker.Walk(&holder, &r);
@@ -33,11 +33,11 @@ struct HolderRow {
   void (*walk)(Qel::Utilities::RecordMemory& r);
 };
 
-// The row of Holder with the setter Set, whose tracer is a TracerOf of the
+// The row of Holder with the setter Set, whose tracer is a Tracer of the
 // setter's pointee type.
-template <class Holder, auto Set, template <class> class TracerOf = Tracer>
+template <class Holder, auto Set>
 HolderRow HolderOf() {
-  return {rtti::ReadableNameOf<Holder>(), sizeof(Holder), &WalkHolderOfTracer7<TracerOf, Holder, Set>};
+  return {rtti::ReadableNameOf<Holder>(), sizeof(Holder), &WalkHolderOfTracer7<Holder, Set>};
 }
 
 // Each holder, walked into a recorder of its own, walks tracer 7 at depth 2
