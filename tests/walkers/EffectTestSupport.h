@@ -1,7 +1,8 @@
-// What the effect walks' tests share: the type code of a parameter, the
-// name of a values block, and a check of visits past the first few. The
-// tracers of the effect system are those of walkers/Tracers.h, registered
-// under the bases of walkers/EffectTracedBases.h.
+// What the effect walks' tests share, besides the walk from a root and the
+// readable names of the container walkers' tests: the type code of a
+// parameter, the name of a values block, and a check of visits past the
+// first few. The tracers of the effect system are those of walkers/Tracers.h,
+// registered under the bases of walkers/EffectTracedBases.h.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "walkers/ContainerWalkerTestSupport.h"
 #include "walkers/Tracers.h"
 #include "walkers/WalkerTestSupport.h"
 
@@ -17,11 +19,6 @@ namespace QduTest {
 using EType = Qel::Devices::AParameter::EType;
 
 inline constexpr const char* kValuesBlock = "Qel::Devices::ParameterValues";
-
-template <class T>
-const char* NameOf() {
-  return rtti::ReadableNameOf<T>();
-}
 
 // The visits after the first `before` ones, which are dropped, as
 // ExpectVisits expects them.

@@ -21,11 +21,6 @@ using namespace QduTest;
 namespace D = Qel::Devices;
 namespace O = Qel::Objects;
 
-template <class T>
-void Walk(T* object, RecordMemory& r) {
-  WalkObjectImpl<T>::DefaultWalker.Walk(object, &r);
-}
-
 // The visits, in walk order, of one test's tracers, with the depth at
 // which each was walked.
 std::vector<std::pair<int, int>> VisitsWithDepth() {
@@ -91,7 +86,7 @@ void ExpectAttachmentsWalked() {
   T object;
   object.AddAttachment(&attachment);
   RecordMemory r;
-  Walk(&object, r);
+  WalkRoot(&object, r);
   ExpectVisits(r, {1}, 3, "Qel::Objects::Attachment");
   EXPECT_EQ(ChildCount(r, NameOf<T>(), "Qel::Objects::Attachment"), 1u);
 }
@@ -162,7 +157,7 @@ void ExpectRenderEffectWalk() {
   effect.SetEffectInstance(&instance);
   effect.SetDataWordCount(5);
   RecordMemory r;
-  Walk(&effect, r);
+  WalkRoot(&effect, r);
   EXPECT_EQ(TracedIds(), (std::vector<int>{100, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
   const auto* own = Own(r, NameOf<T>());
   ASSERT_NE(own, nullptr);
@@ -191,7 +186,7 @@ TEST_F(EffectWalkersTest, AnFXEffectWithThreeNamesInFourSlotsAddsTheirEightBytes
   for (auto& name : names) list.Add(&name);
   effect.SetVertexFormats(formatArray);
 
-  Walk(&effect, r);
+  WalkRoot(&effect, r);
 
   const char* nameBuffer = "Qel::Objects::UString**";
   const char* formatBuffer = "Qel::Devices::AVertexFormat**";
@@ -226,7 +221,7 @@ TEST_F(EffectWalkersTest, AnFXEffectWithoutNamesAddsNothingAndRecordsItsFormatAr
 
   D::AFXEffect withFormats;  // no name buffer, a format array
   withFormats.SetVertexFormats(formatArray);
-  Walk(&withFormats, r);
+  WalkRoot(&withFormats, r);
   EXPECT_EQ(r.mTypes.Find(nameBuffer), nullptr);
   const auto* formats = Own(r, formatBuffer);
   ASSERT_NE(formats, nullptr);
@@ -235,7 +230,7 @@ TEST_F(EffectWalkersTest, AnFXEffectWithoutNamesAddsNothingAndRecordsItsFormatAr
 
   D::AFXEffect withBuffer;  // an empty name buffer of two slots, no format array
   withBuffer.NameList()->SetCapacity(2);
-  Walk(&withBuffer, r);
+  WalkRoot(&withBuffer, r);
   const auto* names = Own(r, nameBuffer);
   ASSERT_NE(names, nullptr);
   EXPECT_EQ(names->mSize, 16u);
@@ -275,7 +270,7 @@ void ExpectEffectInstanceWalk() {
   instance.SetOverrideState(&state);
 
   RecordMemory r;
-  Walk(&instance, r);
+  WalkRoot(&instance, r);
 
   ExpectVisits(r, {1, 2, 3, 4}, 2, NameOf<T>());
   const auto* block = Own(r, kValuesBlock);
@@ -315,8 +310,8 @@ TEST_F(EffectWalkersTest, AValuesBlockSharedByTwoInstancesIsCountedOnceAndEachVa
     instance->SetValues(&values);
   }
 
-  Walk(&first, r);
-  Walk(&second, r);
+  WalkRoot(&first, r);
+  WalkRoot(&second, r);
 
   const struct {
     const char* name;
@@ -347,7 +342,7 @@ TEST_F(EffectWalkersTest, AnInstanceWithoutAnEffectRecordsItsBlockWithItsOwnSize
   instance.SetEffectData(&data);
   instance.SetOverrideState(&state);
 
-  Walk(&instance, r);
+  WalkRoot(&instance, r);
 
   ExpectVisits(r, {3, 4}, 2, NameOf<D::EffectInstance>());
   const auto* block = Own(r, kValuesBlock);
@@ -369,7 +364,7 @@ void WalkParameter(int code, int arraySize, void* value, D::AParamDesc* desc, Re
   parameter.SetValue(value);
   parameter.SetParamDesc(desc);
   parameter.SetTextureDesc(&textureDesc);
-  Walk(&parameter, r);
+  WalkRoot(&parameter, r);
 }
 
 template <class T>
@@ -423,7 +418,7 @@ TEST_F(EffectWalkersTest, AParameterSetWalksItsParametersFromTheLastUnderItsBuff
   D::AParameter* buffer[5] = {&parameters[0], &parameters[1], &parameters[2]};
   D::AParameterSet set;
   set.SetParameters({buffer, 3, 5});
-  Walk(&set, r);
+  WalkRoot(&set, r);
 
   const char* bufferName = "Qel::Devices::AParameter**";
   ExpectVisits(r, {2, 1, 0}, 3, bufferName);
@@ -441,8 +436,8 @@ TEST_F(EffectWalkersTest, AnInputAndTheOutputThatFeedsItAreEachRecordedOnce) {
   input.SetOutput(&output);
   output.Inputs().Add(&input);
 
-  Walk(&input, r);
-  Walk(&output, r);
+  WalkRoot(&input, r);
+  WalkRoot(&output, r);
 
   const struct {
     const char* name;
@@ -467,7 +462,7 @@ TEST_F(EffectWalkersTest, ADescriptionsTextIsWalkedAsTheStringsTextAlone) {
   O::KString text(L"a description long enough to lie on the heap");
   D::AParamDesc desc;
   desc.SetText(&text);
-  Walk(&desc, r);
+  WalkRoot(&desc, r);
   EXPECT_EQ(Own(r, NameOf<D::AParamDesc>())->mSize, sizeof(D::AParamDesc));
   EXPECT_EQ(r.mTypes.Find(NameOf<O::KString>()), nullptr);  // the string object is not recorded
   const char* textName = NameOf<const wchar_t*>();
@@ -479,7 +474,7 @@ TEST_F(EffectWalkersTest, ADescriptionsTextIsWalkedAsTheStringsTextAlone) {
 
   RecordMemory withoutText;
   D::AParamDesc bare;
-  Walk(&bare, withoutText);
+  WalkRoot(&bare, withoutText);
   EXPECT_EQ(withoutText.mTypes.mCount, 1);
 }
 
@@ -507,7 +502,7 @@ void ExpectFragmentWalk() {
   fragment.SetXmlCallback(&callback);
 
   RecordMemory r;
-  Walk(&fragment, r);
+  WalkRoot(&fragment, r);
 
   EXPECT_EQ(VisitsWithDepth(), (std::vector<std::pair<int, int>>{{1, 2}, {5, 3}, {2, 3}, {3, 3}, {4, 2}}));
   EXPECT_EQ(Own(r, NameOf<T>())->mSize, sizeof(T));  // the sets are parts of it
@@ -541,7 +536,7 @@ void ExpectFragmentListWalk(List& (T::*list)(), const char* bufferName) {
   for (auto& element : elements) (fragment.*list)().Add(&element);
 
   RecordMemory r;
-  Walk(&fragment, r);
+  WalkRoot(&fragment, r);
 
   EXPECT_EQ(TracedIds(), (std::vector<int>{9, 2, 1, 0}));
   ExpectVisitsAfter(r, 1, {2, 1, 0}, 3, bufferName);
@@ -573,7 +568,7 @@ void ExpectBindingsWalk() {
   RecordMemory withoutBuffer;
   T bare;
   bare.SetFragment(&fragment);
-  Walk(&bare, withoutBuffer);
+  WalkRoot(&bare, withoutBuffer);
   EXPECT_EQ(TracedIds(), (std::vector<int>{9}));
   EXPECT_EQ(withoutBuffer.mTypes.Find(bindings), nullptr);  // neither pushed nor recorded
 
@@ -587,7 +582,7 @@ void ExpectBindingsWalk() {
     binding.mTarget = &target;
     instance.CBInstances().Add(binding);
   }
-  Walk(&instance, r);
+  WalkRoot(&instance, r);
 
   EXPECT_EQ(TracedIds(), (std::vector<int>{9, 2, 1, 0}));
   ExpectVisitsAfter(r, 1, {2, 1, 0}, 3, bindings);
@@ -639,7 +634,7 @@ TEST_F(EffectWalkersTest, AGraphicSchemeWalksFirstInstancesAndLightsBeforeItsFra
   scheme.SetLightSet(&lightSet);
   scheme.SetOITInstance(&oit);
 
-  Walk(&scheme, r);
+  WalkRoot(&scheme, r);
 
   EXPECT_EQ(TracedIds(), (std::vector<int>{0, 2, 1, 4, 3, 5, 6, 7, 9, 8, 10, 11}));
   EXPECT_EQ(Own(r, "Qel::Devices::AFragmentInstance**")->mCount, 2u);
@@ -653,7 +648,7 @@ TEST_F(EffectWalkersTest, TexturesAndSourceImplementationsWalkTheirMembersInMemb
   D::TextureInstance texture;
   texture.SetRaster(&raster);
   texture.SetSamplerState(&sampler);
-  Walk(&texture, r);
+  WalkRoot(&texture, r);
   ExpectVisits(r, {1, 2}, 2, NameOf<D::TextureInstance>());
 
   TracerVisits().clear();
@@ -663,7 +658,7 @@ TEST_F(EffectWalkersTest, TexturesAndSourceImplementationsWalkTheirMembersInMemb
   implementation.SetFirstSources(&first);
   implementation.SetSecondSources(&second);
   implementation.SetDeclarations(&declarations);
-  Walk(&implementation, r);
+  WalkRoot(&implementation, r);
   ExpectVisits(r, {3, 4, 5}, 2, NameOf<D::SourceImplementation>());
 }
 
