@@ -9,6 +9,9 @@
 // (which declares it and exports the pair) and its member table in the
 // walkers file of its namespace, in member order.
 //
+// One type is recorded otherwise: the values block of an effect instance,
+// whose recorded size its caller gives (WalkWithSize, below).
+//
 // Walks run on the caller's thread and lock nothing.
 #pragma once
 
@@ -17,6 +20,7 @@
 #include <typeinfo>
 
 #include "Export.h"
+#include "QelDevices/DeviceModel.h"
 #include "recorder/RecordMemory.h"
 #include "rtti/TypeNames.h"
 
@@ -26,6 +30,19 @@ namespace Qel::Utilities {
 class QDU_EXPORT IWalkObject {
  public:
   virtual void Walk(void* object, RecordMemory* recorder) const = 0;
+
+  // The value walks of effect parameters, whose values lie in untyped
+  // storage of a type given by the parameter's type code
+  // (recorder/ParameterValueWalkers.cpp).
+
+  // Records one value: an array of `arraySize` elements (one when the size
+  // is 0 or less), or the object that `value` points to, as `type` says.
+  static void RecordValue(void* value, Qel::Devices::AParameter::EType type, int arraySize, RecordMemory* recorder);
+  // Records a values block, its storage counted as its own size plus 9
+  // bytes per parameter of `set`, then the value of each parameter of the
+  // set that the block holds, from the last parameter to the first.
+  static void WalkParameterValues(Qel::Devices::ParameterValues* values, Qel::Devices::AParameterSet* set,
+                                  RecordMemory* recorder);
 
  protected:
   IWalkObject() = default;
@@ -43,6 +60,12 @@ class QDU_EXPORT WalkObjectImpl : public IWalkObject {
 
   // Defined once per walked type, in the walkers file of its namespace.
   static void WalkObject(T* object, RecordMemory* recorder, std::uint64_t& size);
+
+  // The walk of a values block recorded with `size` bytes: the contract's
+  // steps, with nothing walked between the push and the pop. Only the
+  // block's walker has it; its Walk is this walk with the block's own size.
+  static void WalkWithSize(RecordMemory* recorder, T* values, std::uint64_t size)
+    requires std::is_same_v<T, Qel::Devices::ParameterValues>;
 
   // The instance that resolution and dispatch hand out for T.
   static const WalkObjectImpl DefaultWalker;
@@ -88,6 +111,16 @@ void WalkObjectImpl<T>::Walk(void* object, RecordMemory* recorder) const {
   }
   recorder->RecordObject(runtimeName, staticName, size, sizeof(T), first);
 }
+
+// The values block's walk, in recorder/ParameterValueWalkers.cpp. Declared
+// here, before any use, so that every module's walker of the block calls
+// these and never an instance of the contract's Walk above.
+template <>
+QDU_EXPORT void WalkObjectImpl<Qel::Devices::ParameterValues>::Walk(void* object, RecordMemory* recorder) const;
+template <>
+QDU_EXPORT void WalkObjectImpl<Qel::Devices::ParameterValues>::WalkWithSize(RecordMemory* recorder,
+                                                                           Qel::Devices::ParameterValues* values,
+                                                                           std::uint64_t size);
 
 // "Walked as a base part B": B's member table on the object's B part, sharing
 // the object's size; skipped when the converted pointer is null.

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "walkers/HolderRows.h"
 #include "walkers/Tracers.h"
 #include "walkers/WalkerTestSupport.h"
 
@@ -125,31 +126,8 @@ TEST_F(ObjectModelWalkersTest, TheKindBitsSelectWhichDataIsFollowed) {
 
 // ---- What each type follows. --------------------------------------------------
 
-// A holder whose pointer member or virtual operation, set by `Set`, answers
-// tracer 7, walked as a root.
-template <class Owner, class Pointee>
-Pointee* PointeeOf(void (Owner::*)(Pointee*));
-
-template <class Holder, auto Set>
-void WalkHolderOfTracer7(RecordMemory& r) {
-  Tracer<std::remove_pointer_t<decltype(PointeeOf(Set))>> tracer(7);
-  Holder holder;
-  (holder.*Set)(&tracer);
-  Walk(&holder, r);
-}
-
-struct HolderRow {
-  const char* holder;
-  void (*walk)(RecordMemory& r);
-};
-
-template <class Holder, auto Set>
-HolderRow HolderOf() {
-  return {NameOf<Holder>(), &WalkHolderOfTracer7<Holder, Set>};
-}
-
 TEST_F(ObjectModelWalkersTest, EachTypeWalksItsPointerMembersByDynamicTypeOneLevelBelowIt) {
-  const HolderRow cases[] = {
+  ExpectEachHolderWalksTracer7({
       HolderOf<O::Point<float>, &O::APrimitive::SetSource>(),
       HolderOf<O::Circle<double>, &O::APrimitive::SetSource>(),
       HolderOf<O::CircleArc<float>, &O::APrimitive::SetSource>(),
@@ -161,17 +139,7 @@ TEST_F(ObjectModelWalkersTest, EachTypeWalksItsPointerMembersByDynamicTypeOneLev
       HolderOf<O::APrimitiveContext, &O::APrimitiveContext::SetPrimitive>(),
       HolderOf<O::SinglePrimitiveIterator, &O::SinglePrimitiveIterator::SetPrimitive>(),
       HolderOf<O::ASampleGenerator, &O::ASampleGenerator::SetRandomGenerator>(),
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.holder);
-    TracerVisits().clear();
-    RecordMemory recorder;
-    c.walk(recorder);
-    ExpectVisits(recorder, {7}, 2, c.holder);
-    const auto* holder = Own(recorder, c.holder);
-    ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->mCount, 1u);
-  }
+  });
 }
 
 TEST_F(ObjectModelWalkersTest, ASampleGeneratorWalksItsAttachmentsBeforeItsRandomGenerator) {

@@ -6,17 +6,23 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "walkers/Walkers.h"
 
+#include "walkers/EffectTracedBases.h"
+
 namespace QduTest {
 
 template <class Base>
 struct Tracer : Base {
   explicit Tracer(int id = 0) : mId(id) {}
+  // A tracer of a base that is built from arguments.
+  template <class... Args>
+  explicit Tracer(int id, Args&&... args) : Base(std::forward<Args>(args)...), mId(id) {}
   int mId;
 };
 
@@ -57,7 +63,8 @@ void ExpectVisits(Qel::Utilities::RecordMemory& r, const std::vector<int>& ids, 
   X(Qel::Objects::ARandomGenerator)                                                                             \
   X(Qel::Graphics::ARenderNode) X(Qel::Graphics::ISpatialCell) X(Qel::Graphics::BaseBucketKey)                  \
   X(Qel::Graphics::ConsolidationBucket) X(Qel::Graphics::NodeAttachment) X(Qel::Graphics::IChangePacket)        \
-  QDU_FOR_EACH_DEVICE_TRACED_BASE(X) QDU_FOR_EACH_TRACED_GRAPHICS_BASE(X)
+  QDU_FOR_EACH_DEVICE_TRACED_BASE(X) QDU_FOR_EACH_TRACED_GRAPHICS_BASE(X)        \
+  QDU_FOR_EACH_EFFECT_TRACED_BASE(X)
 
 // The further bases that the graphics walkers reach objects through (the
 // shared matrix, effect instance and vertex format are in the device list).
