@@ -260,6 +260,25 @@ void SampleScene::Walk(Qel::Utilities::RecordMemory* recorder) {
   Qel::Utilities::WalkObjectImpl<O::ISpatialNode>::DefaultWalker.Walk(&mRoot, recorder);
 }
 
+namespace {
+
+template <class T>
+void WalkAsItsOwnType(T& object, Qel::Utilities::RecordMemory* recorder) {
+  Qel::Utilities::WalkObjectImpl<T>::DefaultWalker.Walk(&object, recorder);
+}
+
+}  // namespace
+
+void SampleScene::WalkRenderNodes(Qel::Utilities::RecordMemory* recorder) {
+  for (const auto& group : mGroups) {
+    WalkAsItsOwnType(group->node, recorder);
+    for (auto& circleNode : group->circleNodes) WalkAsItsOwnType(circleNode, recorder);
+    WalkAsItsOwnType(group->polylineNode, recorder);
+    WalkAsItsOwnType(group->imageNode, recorder);
+    WalkAsItsOwnType(group->geometry, recorder);
+  }
+}
+
 std::uint64_t RecordedObjects(const Qel::Utilities::RecordMemory& recorder) {
   std::uint64_t objects = 0;
   for (int i = 0; i < recorder.mTypes.mCount; ++i) {

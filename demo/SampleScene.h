@@ -11,7 +11,9 @@
 // binary space partition of cells whose members are one group node per
 // group, with render nodes for the group's circles, polyline, image and
 // geometry below it: what a scene browser shows. The render nodes are not
-// reached by the walk.
+// reached by the walk from the root; the host walks them as roots of their
+// own (WalkRenderNodes), where they meet the primitives the first walk
+// recorded.
 //
 // A scene owns all its objects and frees them when it goes. Build, walk and
 // browse it on one thread at a time.
@@ -51,6 +53,16 @@ class SampleScene {
   // Walks the scene from its root into `recorder` with the library's walker
   // of the root's type.
   void Walk(Qel::Utilities::RecordMemory* recorder);
+
+  // What walking each group's group node and render nodes records, after
+  // the walk from the root: the nodes themselves, whose primitives, images
+  // and matrices that walk has recorded already.
+  static constexpr std::uint64_t kRenderObjectsPerGroup = 6;
+
+  // Walks every group's group node and render nodes into `recorder`, each
+  // with the library's walker of its own type.
+  void WalkRenderNodes(Qel::Utilities::RecordMemory* recorder);
+  std::uint64_t RenderObjectCount() const { return kRenderObjectsPerGroup * GroupCount(); }
 
   std::uint64_t GroupCount() const { return mGroups.size(); }
   // The objects that a walk into an empty recorder records.

@@ -449,14 +449,16 @@ int RunDemo(const Options& options) {
     QduDemo::SampleScene& scene = *sample;
     std::printf(
         "Sample scene: %" PRIu64 " groups of the object model below one spatial root; %" PRIu64
-        " objects for the walk, %" PRIu64 " render nodes and cells in the spatial structure.\n",
+        " objects for the walk from the root, %" PRIu64 " render nodes and cells in the spatial structure.\n",
         scene.GroupCount(), scene.ObjectCount(), scene.SpatialNodeCount());
     RecordMemory recorder;
     const auto start = std::chrono::steady_clock::now();
     scene.Walk(&recorder);
+    scene.WalkRenderNodes(&recorder);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    std::printf("Walked the scene from its root in %.2f ms: %" PRIu64 " objects recorded.\n", took.count(),
-                QduDemo::RecordedObjects(recorder));
+    std::printf("Walked the scene from its root, then its group and render nodes, in %.2f ms: %" PRIu64
+                " objects recorded.\n",
+                took.count(), QduDemo::RecordedObjects(recorder));
     if (options.mParts & kWalkPart) WriteReports(run, recorder);
     if (options.mParts & kGraphPart) WriteGraph(run, recorder);
   }

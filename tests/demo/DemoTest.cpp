@@ -104,7 +104,7 @@ TEST_F(DemoRunTest, PrintsTheTableAndWritesItWithTheFileReport) {
   const std::string printed = PrintedTable(run.out);
   ASSERT_FALSE(printed.empty()) << run.out;
   const Table table = Parse(printed);
-  EXPECT_EQ(table.total.objects, static_cast<std::int64_t>(scene.ObjectCount()));
+  EXPECT_EQ(table.total.objects, static_cast<std::int64_t>(scene.ObjectCount() + scene.RenderObjectCount()));
   std::int64_t bytes = 0, objects = 0, references = 0;
   for (const auto& [name, row] : table.rows) {
     bytes += row.bytes;

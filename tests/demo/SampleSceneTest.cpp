@@ -47,6 +47,27 @@ TEST(SampleSceneTest, ASecondWalkFindsEverythingVisited) {
   EXPECT_EQ(QduDemo::RecordedObjects(recorder), objects) << "the root is met again and nothing below it is walked";
 }
 
+TEST(SampleSceneTest, TheRenderNodesAddThemselvesAndMeetWhatTheWalkFromTheRootRecorded) {
+  SampleScene scene(300);
+  RecordMemory recorder;
+  scene.Walk(&recorder);
+  const std::int64_t bytes = QduTest::Parse(recorder.GetResults().GetBuffer()).total.bytes;
+  scene.WalkRenderNodes(&recorder);
+  EXPECT_EQ(QduDemo::RecordedObjects(recorder), scene.ObjectCount() + scene.RenderObjectCount());
+  const QduTest::Table table = QduTest::Parse(recorder.GetResults().GetBuffer());
+  EXPECT_EQ(table.total.bytes - bytes,
+            static_cast<std::int64_t>(scene.GroupCount() * (sizeof(G::GroupNode) + 2 * sizeof(G::CircleNode<float>) +
+                                                            sizeof(G::PolylineNode<double>) +
+                                                            sizeof(G::ImageNode2<float>) + sizeof(G::GeometryNode))));
+  for (const char* node : {"Qel::Graphics::GroupNode", "Qel::Graphics::CircleNode<float>",
+                           "Qel::Graphics::PolylineNode<double>", "Qel::Graphics::ImageNode2<float>",
+                           "Qel::Graphics::GeometryNode"}) {
+    SCOPED_TRACE(node);
+    EXPECT_EQ(table.rows.count(node), 1u);
+  }
+  EXPECT_EQ(recorder.Depth(), 0);
+}
+
 // Every spatial node below `node`, through the world iterators as a browser
 // asks for them, with each node's box inside its parent's.
 void Collect(O::ISpatialNode* node, std::set<O::ISpatialNode*>& seen, int& cells, int& renderNodes) {
