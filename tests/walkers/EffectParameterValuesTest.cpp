@@ -371,18 +371,8 @@ TEST_F(ParameterValueWalksTest, ABlockWalkedTwiceIsCountedOnceAndItsValuesAreRec
   IWalkObject::WalkParameterValues(&values, set.Set(), &r);
   IWalkObject::WalkParameterValues(&values, set.Set(), &r);
 
-  const struct {
-    const char* name;
-    std::uint64_t bytes;
-  } records[] = {{kValuesBlock, sizeof(D::ParameterValues) + 18}, {"Qel::mat4<float>*", 128}, {"int*", 4}};
-  for (const auto& expected : records) {
-    SCOPED_TRACE(expected.name);
-    const auto* recorded = Own(r, expected.name);
-    ASSERT_NE(recorded, nullptr);
-    EXPECT_EQ(recorded->mCount, 1u);
-    EXPECT_EQ(recorded->mRefCount, 2u);
-    EXPECT_EQ(recorded->mSize, expected.bytes);
-  }
+  ExpectEachRecordedOnceAndReachedTwice(
+      r, {{kValuesBlock, sizeof(D::ParameterValues) + 18}, {"Qel::mat4<float>*", 128}, {"int*", 4}});
 }
 
 // Without a set the block has no parameters to read values for; without a

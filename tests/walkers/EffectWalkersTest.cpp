@@ -313,21 +313,10 @@ TEST_F(EffectWalkersTest, AValuesBlockSharedByTwoInstancesIsCountedOnceAndEachVa
   WalkRoot(&first, r);
   WalkRoot(&second, r);
 
-  const struct {
-    const char* name;
-    std::uint64_t bytes;
-  } records[] = {{kValuesBlock, sizeof(D::ParameterValues) + 18},
-                 {"float*", 16},
-                 {"int*", 4},
-                 {NameOf<D::ARenderEffect>(), sizeof(D::ARenderEffect)}};
-  for (const auto& expected : records) {
-    SCOPED_TRACE(expected.name);
-    const auto* recorded = Own(r, expected.name);
-    ASSERT_NE(recorded, nullptr);
-    EXPECT_EQ(recorded->mCount, 1u);
-    EXPECT_EQ(recorded->mRefCount, 2u);
-    EXPECT_EQ(recorded->mSize, expected.bytes);
-  }
+  ExpectEachRecordedOnceAndReachedTwice(r, {{kValuesBlock, sizeof(D::ParameterValues) + 18},
+                                            {"float*", 16},
+                                            {"int*", 4},
+                                            {NameOf<D::ARenderEffect>(), sizeof(D::ARenderEffect)}});
   EXPECT_EQ(ChildCount(r, NameOf<D::SolidEffectInstance>(), "float*"), 1u);  // the repeat, from the second
 }
 
