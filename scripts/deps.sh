@@ -11,6 +11,8 @@ packages=(
   graphviz
   libgtk-3-dev libxtst-dev
   xvfb xauth imagemagick
+  # The browser's window asks for Arial: a face with Arial's widths.
+  fonts-liberation2
 )
 
 missing=()

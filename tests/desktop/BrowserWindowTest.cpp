@@ -34,6 +34,25 @@ constexpr const char* kCaption = "Scene Graph Browser";
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+// Faces with Arial's widths, and the Debian package that has one of them.
+constexpr const char* kArialWidthsPackage = "fonts-liberation2";
+bool HasArialWidths(const std::string& family) {
+  return family == "Arial" || family == "Liberation Sans" || family == "Arimo";
+}
+
+// The family of the face that the font machinery serves for a widget's text.
+std::string ServedFamily(GtkWidget* widget) {
+  PangoContext* context = gtk_widget_get_pango_context(widget);
+  PangoFont* font = pango_context_load_font(context, pango_context_get_font_description(context));
+  if (!font) return "";
+  PangoFontDescription* served = pango_font_describe(font);
+  const char* family = pango_font_description_get_family(served);
+  std::string name = family ? family : "";
+  pango_font_description_free(served);
+  g_object_unref(font);
+  return name;
+}
+
 std::string Label(ISpatialNode& node) {
   if (auto* render = dynamic_cast<Qel::Graphics::ARenderNode*>(&node))
     return Narrow(AddressText(&node) + render->TypeID()->Text());
@@ -166,10 +185,17 @@ TEST_F(BrowserWindowTest, TheWindowHasTheTemplatesCaptionSizeAndControls) {
   EXPECT_STREQ(gtk_button_get_label(GTK_BUTTON(spatial)), "Show Spatial Structure");
   EXPECT_TRUE(Active(kLogical));
   EXPECT_FALSE(Active(kSpatial));
+  // The dialog's layout is measured for Arial's widths: a face without them
+  // would cut the labels, so name the face first and what would mend it.
+  const std::string face = ServedFamily(gtk_bin_get_child(GTK_BIN(Control(window, kLogical))));
+  EXPECT_TRUE(HasArialWidths(face)) << "the window asks for Arial and is served \"" << face
+                                    << "\", which lacks Arial's widths: install the Debian package "
+                                    << kArialWidthsPackage << " (scripts/deps.sh installs it)";
   for (int id : {IDOK, kLogical, kSpatial}) {
     SCOPED_TRACE(id);
     GtkWidget* label = gtk_bin_get_child(GTK_BIN(Control(window, id)));
-    EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(label)))) << "the text does not fit";
+    EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(label))))
+        << "the text does not fit in the face \"" << face << "\"";
   }
 
   // The tree: the root item, closed, over its placeholder; nothing selected.
