@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "QelObjects/OS.h"
 #include "QelObjects/Strings.h"
@@ -22,7 +23,18 @@
 
 namespace Qel::Utilities {
 
+// The queue's pages come from oneTBB's cache-aligned allocator, which serves
+// them from pools of its own. ThreadSanitizer cannot see a page that a pool
+// hands from one thread to another, so a page that the writer freed and a
+// producer got again looks like a race on the page's lines. In a
+// ThreadSanitizer build the pages come from the standard allocator instead,
+// which the sanitizer intercepts: it sees every page freed and reused, and
+// the queue's own atomics, inlined from oneTBB's headers, stay instrumented.
+#if defined(__SANITIZE_THREAD__)
+using LogLineQueue = tbb::concurrent_queue<Qel::Objects::KString, std::allocator<Qel::Objects::KString>>;
+#else
 using LogLineQueue = tbb::concurrent_queue<Qel::Objects::KString>;
+#endif
 
 // The writer. Reads the queue and the path that the logger owns; only the
 // running flag is shared with another thread besides the queue.

@@ -48,9 +48,12 @@ TEST_F(LogWriterTest, WritesWhileTheHostRunsOnOneCore) {
 
 // Every producer queues numbered lines, half as host lines "P<t>,<i>" and
 // half as resource events of type "P<t>" whose size in kilobytes is <i>.
+// The volume is enough for the queue to free and reuse its pages many times
+// while the writer runs, which is where a missing hand-over between threads
+// would show, above all under ThreadSanitizer.
 TEST_F(LogWriterTest, ManyProducersLoseRepeatAndReorderNothing) {
-  constexpr int kThreads = 8;
-  constexpr int kLinesPerThread = 5000;
+  constexpr int kThreads = 16;
+  constexpr int kLinesPerThread = 20000;
   AMemoryLogger& logger = Logger();
 
   std::latch start(kThreads);
