@@ -54,12 +54,11 @@ UString* Label(const ISpatialNode* node, const UString* type) {
   return Qel::Objects::Intern(Format(L"<0x%08x>%s", LowBits(node), TextOf(type)));
 }
 
-// A new child of `parent` standing for `entity`, owned by `parent` and
-// appended to its children.
+// A new child of `parent` standing for `entity`, appended to its children.
 SceneNode* MakeChild(SceneNode& parent, SceneNodeType type, ISpatialNode* entity, const UString* typeText,
                      IWorldIterator* iterator) {
   auto* child = new SceneNode(&parent);
-  SceneOwnership::Adopt(&parent, child);
+  SceneOwnership::Made(child);
   child->NodeType(type);
   child->QelEntity(entity);
   child->Name(Label(entity, typeText));
@@ -68,16 +67,18 @@ SceneNode* MakeChild(SceneNode& parent, SceneNodeType type, ISpatialNode* entity
   return child;
 }
 
-// A new row of `node`, owned by it and appended to its rows.
+// A new row of `node`, appended to its rows.
 void AddRow(SceneNode& node, const wchar_t* name, const wchar_t* value) {
   auto* row = new Attribute(name, value);
-  SceneOwnership::Adopt(&node, row);
+  SceneOwnership::Made(row);
   node.AddAttribute(row);
 }
 
 }  // namespace
 
 Attribute::Attribute(const wchar_t* name, const wchar_t* value) : mName(name), mValue(value) {}
+
+Attribute::~Attribute() { SceneOwnership::Forget(this); }
 
 SceneNode::SceneNode(SceneNode* parent) : mParent(parent) {}
 
@@ -86,7 +87,7 @@ SceneNode::~SceneNode() {
   mAttributes.mCount = 0;
   SceneOwnership::LetGo(mWorldIterator);
   mWorldIterator = nullptr;
-  SceneOwnership::FreeAll(this);
+  SceneOwnership::Forget(this);
 }
 
 SceneNode::SceneNode(const SceneNode& source)

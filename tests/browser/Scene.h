@@ -174,6 +174,22 @@ inline Rows CellRowsOfC(const Qel::Utilities::SceneNode& node, const BasicScene&
                          {L"ChildCount", L"2"}});
 }
 
+// What a host does with the nodes that its own ExpandChild calls made below
+// `node`: it deletes them and their rows, deepest first, and leaves `node`
+// with no child.
+inline void DeleteMadeBelow(Qel::Utilities::SceneNode& node) {
+  auto& children = node.Children();
+  for (int i = 0; i < children.mCount; ++i) {
+    Qel::Utilities::SceneNode* child = children.mData[i];
+    DeleteMadeBelow(*child);
+    auto& rows = child->Attributes();
+    for (int j = 0; j < rows.mCount; ++j) delete rows.mData[j];
+    rows.mCount = 0;
+    delete child;
+  }
+  children.mCount = 0;
+}
+
 // A host's root over the scene's root node: its name, spatial node and
 // iterator.
 inline void SetUpRoot(Qel::Utilities::SceneNode& root, BasicScene& scene) {

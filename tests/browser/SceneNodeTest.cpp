@@ -1,6 +1,6 @@
 // SceneNode on scenes built from the graphics stand-in: children in both
-// views, property rows, the held world iterator, what the node frees and the
-// box it draws.
+// views, property rows, the held world iterator, who frees the nodes that a
+// host's own ExpandChild calls make, and the box a node draws.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,6 +45,9 @@ std::wstring TypeText(Qel::Graphics::ARenderNode& node) { return node.TypeID()->
 class SceneNodeTest : public ::testing::Test {
  protected:
   SceneNodeTest() { SetUpRoot(*root, scene); }
+  ~SceneNodeTest() override {
+    if (root) DeleteMadeBelow(*root);
+  }
 
   SceneNode& Child(int i) { return *root->Children().mData[i]; }
 
@@ -134,6 +137,7 @@ TEST_F(SceneNodeTest, LogicalViewFlattensCellsAtAnyDepth) {
     EXPECT_EQ(EntitiesOf(node), view.children);
     EXPECT_EQ(CountedIterator::sReleased, view.cellIteratorsReleased);
     iterator->Release();
+    DeleteMadeBelow(node);
   }
 }
 
@@ -185,6 +189,7 @@ TEST_F(SceneNodeTest, FlagWordGivesVisibleAndConsolidated) {
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[7], (std::pair<std::wstring, std::wstring>{L"Visible", c.visible}));
     EXPECT_EQ(rows[8], (std::pair<std::wstring, std::wstring>{L"Consolidated", c.consolidated}));
+    DeleteMadeBelow(parent);
   }
 }
 
@@ -244,24 +249,65 @@ TEST_F(SceneNodeTest, CopiesShareTheIteratorWhichIsReleasedOnce) {
   // The copies let go; the root still holds and uses the iterator.
   EXPECT_EQ(CountedIterator::sReleased, released + 1);
   EXPECT_EQ(Iterate(held), (std::vector<ISpatialNode*>{&scene.r, &scene.c}));
+  DeleteMadeBelow(*root);
   root.reset();
   EXPECT_EQ(CountedIterator::sLive, 0);
 }
 
-TEST_F(SceneNodeTest, WhatExpandChildMadeIsFreedWithItsMaker) {
+// Outside a dialog what ExpandChild makes is the host's: no node deletes its
+// children or its rows, so the host deletes them itself, each once.
+TEST_F(SceneNodeTest, AHostDeletesWhatItsOwnExpandChildMadeOnce) {
   root->ExpandChild(root->WorldIterator(), false);
   SceneNode& c = Child(1);
   c.ExpandChild(c.WorldIterator(), false);
   EXPECT_EQ(CountedIterator::sLive, 5);  // root, r, c, g, s
 
-  // A made child that the list forgot is still freed with its maker, and a
-  // host's child is left alone.
-  SceneNode host(root.get());
-  root->RemoveChild(&Child(0));
-  root->AddChild(&host);
+  DeleteMadeBelow(*root);  // g and s before c, which made them
+  EXPECT_EQ(CountedIterator::sLive, 1);
+  EXPECT_EQ(CountedIterator::sReleased, 4);
   root.reset();
   EXPECT_EQ(CountedIterator::sLive, 0);
   EXPECT_EQ(CountedIterator::sReleased, 5);
+}
+
+// Copies share their source's children and rows, and still read them once
+// the source, which made them, is gone.
+TEST_F(SceneNodeTest, ACopyReadsTheChildrenAfterItsSourceIsGone) {
+  root->ExpandChild(root->WorldIterator(), false);
+  SceneNode* c = &Child(1);
+  c->ExpandChild(c->WorldIterator(), false);
+  // The host puts a copy in c's place and deletes c.
+  auto* copy = new SceneNode(*c);
+  root->RemoveChild(c);
+  root->AddChild(copy);
+  delete c;
+  ASSERT_EQ(copy->ChildCount(), 2);
+  EXPECT_EQ(EntitiesOf(*copy), (std::vector<ISpatialNode*>{&scene.g, &scene.s}));
+  SceneNode& g = *copy->Children().mData[0];
+  EXPECT_EQ(RowsOf(g), GeometryRowsOfG(g, scene));
+  EXPECT_EQ(RowsOf(*copy), CellRowsOfC(*copy, scene));
+  EXPECT_EQ(Iterate(copy->WorldIterator()), (std::vector<ISpatialNode*>{&scene.g, &scene.s}));
+  EXPECT_EQ(CountedIterator::sLive, 5);  // c's iterator went on with the copy
+}
+
+// A made child that the host moves to another node stays alive when the
+// node that made it goes.
+TEST_F(SceneNodeTest, AMovedChildOutlivesTheNodeThatMadeIt) {
+  auto maker = std::make_unique<SceneNode>(nullptr);
+  maker->WorldIterator(scene.c.WorldIterator());
+  maker->ExpandChild(maker->WorldIterator(), false);
+  ASSERT_EQ(maker->ChildCount(), 2);
+  while (maker->ChildCount() > 0) {
+    SceneNode* moved = maker->Children().mData[0];
+    maker->RemoveChild(moved);
+    root->AddChild(moved);
+  }
+  maker.reset();
+  EXPECT_EQ(EntitiesOf(*root), (std::vector<ISpatialNode*>{&scene.g, &scene.s}));
+  EXPECT_EQ(RowsOf(Child(0)), GeometryRowsOfG(Child(0), scene));
+  EXPECT_EQ(Child(1).Name()->Text(), AddressText(&scene.s) + TypeText(scene.s));
+  EXPECT_EQ(Child(1).Attributes().mCount, 11);
+  EXPECT_EQ(CountedIterator::sLive, 3);  // the root's, g's and s's
 }
 
 TEST_F(SceneNodeTest, DrawsTheWorldBoxOpaqueRed) {
