@@ -178,9 +178,11 @@ void SceneNode::FillCommonAttributes() {
 
 void SceneNode::FillRenderNodeAttributes() {
   if (!mEntity || mType != SceneNodeType::RenderNodeType) return;
+  // The render-node view, not the spatial node: in a class that is more than
+  // a render node the two need not share an address.
+  const auto* render = static_cast<const ARenderNode*>(mEntity->QueryInterface(ARenderNode::InterfaceID()));
+  if (!render) return;
   FillCommonAttributes();
-  // A render node's spatial node is the render node itself.
-  const auto* render = static_cast<const ARenderNode*>(mEntity);
   const std::uint32_t flags = render->Flags();
   AddRow(*this, L"Visible", Boolean((flags & 0x1u) == 0));
   AddRow(*this, L"Consolidated", Boolean((flags & 0x10u) != 0));
@@ -195,9 +197,11 @@ void SceneNode::FillGeometryNodeSpecificAttributes(GeometryNode* geometry) {
 
 void SceneNode::FillSpatialCellAttributes() {
   if (!mEntity || mType != SceneNodeType::SpatialCellType) return;
+  // The cell view, not the spatial node: in a class that is more than a cell
+  // the two need not share an address.
+  const auto* cell = static_cast<const ISpatialCell*>(mEntity->QueryInterface(ISpatialCell::InterfaceID()));
+  if (!cell) return;
   FillCommonAttributes();
-  // A cell's spatial node is the cell itself.
-  const auto* cell = static_cast<const ISpatialCell*>(mEntity);
   AddRow(*this, L"MemberCount", Integer(cell->MemberCount()));
   AddRow(*this, L"TotalMemberCount", Integer(cell->TotalMemberCount()));
   AddRow(*this, L"TotalInteriorCellCount", Integer(cell->TotalInteriorCellCount()));

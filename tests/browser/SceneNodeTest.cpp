@@ -310,6 +310,80 @@ TEST_F(SceneNodeTest, AMovedChildOutlivesTheNodeThatMadeIt) {
   EXPECT_EQ(CountedIterator::sLive, 3);  // the root's, g's and s's
 }
 
+// A class that is both a spatial cell and a render node: two spatial-node
+// parts, with the cell view and the render-node view at different
+// addresses. The spatial-node operations answer for the whole node, through
+// either part.
+class CellRenderNode : public Qel::Graphics::ISpatialCell, public Qel::Graphics::ARenderNode {
+ public:
+  void* QueryInterface(const Qel::Objects::UString* interfaceId) override {
+    if (interfaceId == ISpatialCell::InterfaceID()) return static_cast<ISpatialCell*>(this);
+    if (interfaceId == ARenderNode::InterfaceID()) return static_cast<ARenderNode*>(this);
+    return nullptr;
+  }
+  bool IsCell() const override { return true; }
+  const double* WorldBox(double box[6]) const override { return ISpatialCell::WorldBox(box); }
+  IWorldIterator* WorldIterator() override { return new CountedIterator(ISpatialCell::SpatialChildren()); }
+  bool IsOriginal() const override { return ISpatialCell::IsOriginal(); }
+
+  ISpatialNode* CellPart() { return static_cast<ISpatialCell*>(this); }
+  ISpatialNode* RenderPart() { return static_cast<ARenderNode*>(this); }
+};
+
+TEST_F(SceneNodeTest, ANodeThatIsBothACellAndARenderNodeShowsEachViewInTheSpatialView) {
+  CellRenderNode both;
+  both.ISpatialCell::SetWorldBox(-1, -2, -3, 1.5, 2.5, 3.5);
+  both.ISpatialCell::SetOriginal(false);
+  both.SetStatistics({.mMemberCount = 9,
+                      .mTotalMemberCount = 21,
+                      .mTotalInteriorCellCount = 5,
+                      .mTotalLeafCellCount = 6,
+                      .mGeometricProbability = 0.75f,
+                      .mTotalProbabilityCost = 2.5f,
+                      .mIsLeaf = true,
+                      .mChildCount = 0});
+  both.SetFlags(0x10);
+  both.SetWorldMatrix(&scene.matrix);
+  both.SetClippingPlanes(&scene.planes);
+  ASSERT_NE(both.QueryInterface(Qel::Graphics::ISpatialCell::InterfaceID()),
+            both.QueryInterface(Qel::Graphics::ARenderNode::InterfaceID()));
+
+  const wchar_t* max = L"1.500000, 2.500000, 3.500000";
+  const wchar_t* min = L"-1.000000, -2.000000, -3.000000";
+  // Whichever part the iterator hands out, each child shows its own view.
+  const struct {
+    const char* part;
+    ISpatialNode* node;
+  } parts[] = {{"the cell part", both.CellPart()}, {"the render-node part", both.RenderPart()}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.part);
+    PlainNode top;
+    top.AddSpatialChild(part.node);
+    SceneNode parent(nullptr);
+    parent.WorldIterator(top.WorldIterator());
+    parent.ExpandChild(parent.WorldIterator(), false);
+    ASSERT_EQ(parent.ChildCount(), 2);
+
+    SceneNode& cell = *parent.Children().mData[0];
+    EXPECT_EQ(Peek::TypeOf(cell), SceneNodeType::SpatialCellType);
+    EXPECT_EQ(cell.QelEntity(), part.node);
+    EXPECT_EQ(cell.Name()->Text(), AddressText(part.node) + L"ISpatialCell");
+    EXPECT_EQ(RowsOf(cell), WithCellRows(cell, *part.node, max, min,
+                                         {L"9", L"21", L"5", L"6", L"0.750000", L"2.500000", L"true", L"0"}));
+
+    SceneNode& render = *parent.Children().mData[1];
+    EXPECT_EQ(Peek::TypeOf(render), SceneNodeType::RenderNodeType);
+    EXPECT_EQ(render.QelEntity(), part.node);
+    EXPECT_EQ(render.Name()->Text(), AddressText(part.node) + TypeText(both));
+    EXPECT_EQ(RowsOf(render), WithCommonRows(render, *part.node, max, min,
+                                             {{L"Visible", L"true"},
+                                              {L"Consolidated", L"true"},
+                                              {L"WorldMatrix", AddressText(&scene.matrix)},
+                                              {L"ClippingPlanes", AddressText(&scene.planes)}}));
+    DeleteMadeBelow(parent);
+  }
+}
+
 TEST_F(SceneNodeTest, DrawsTheWorldBoxOpaqueRed) {
   auto* manager = Qel::Devices::Sys::mDrawManager;
   manager->ClearDrawnBoxes();
