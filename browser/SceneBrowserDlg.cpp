@@ -42,11 +42,14 @@ END_MESSAGE_MAP()
 
 SceneBrowserDlg::SceneBrowserDlg(SceneNode* root, CWnd* parent)
     : CDialog(IDD_SCENE_BROWSER, parent), mParent(parent), mRoot(root) {
+  // Ours to delete from now on, even if another dialog made it.
+  SceneOwnership::Forget(root);
   Create(IDD_SCENE_BROWSER, parent);
 }
 
 SceneBrowserDlg::~SceneBrowserDlg() {
   mDrawBoxCB = nullptr;
+  SceneOwnership::FreeAll(this);
   delete mRoot;
   mRoot = nullptr;
 }
@@ -94,6 +97,7 @@ void SceneBrowserDlg::ExpandItem(HTREEITEM item) {
       ::SendMessageW(mTree.GetSafeHwnd(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
   if (!first || mTree.GetItemText(first).Compare(kPlaceholder) != 0) return;
   if (SceneNode* node = NodeOf(mTree, item)) {
+    SceneOwnership::MadeFor madeForThis(this);
     node->ExpandChild(node->WorldIterator(), mLogical);
     const SceneNode::NodeList& children = node->Children();
     for (int i = 0; i < children.mCount; ++i) BuildTreeView(item, children.mData[i]);
@@ -150,12 +154,10 @@ void SceneBrowserDlg::OnBnClickedSpatialRadio() {
 
 void SceneBrowserDlg::RebuildTreeView() {
   ::SendMessageW(mTree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-  if (mRoot) {
-    // The items that showed them are gone: the children the root made are
-    // freed, and the list forgets every child.
-    mRoot->Children().mCount = 0;
-    SceneOwnership::FreeChildren(mRoot);
-  }
+  // The items that showed them are gone: the root's list forgets its
+  // children, and every node and row that the items' opening made is freed.
+  if (mRoot) mRoot->Children().mCount = 0;
+  SceneOwnership::FreeAll(this);
   ::SendMessageW(mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
   CreateRootItem();
 }

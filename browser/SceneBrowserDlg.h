@@ -5,7 +5,10 @@
 // structure.
 //
 // The host constructs the dialog with the root node, which the dialog owns
-// from then on, and shows it. While a node with a spatial node is selected
+// from then on, and shows it. The nodes and rows that opening items makes
+// are the dialog's too: a rebuild of the tree (a view switch) frees them,
+// and so does the destructor, wherever the host has moved them; those the
+// host deleted itself before are not freed again (SceneNode.h). While a node with a spatial node is selected
 // the host can draw that node's world box by calling, from its render loop,
 // the member that DrawBoxCB() hands out; the dialog calls the host's render
 // callback whenever the selection changes. Closing the dialog sends
@@ -36,7 +39,7 @@ class QDU_EXPORT SceneBrowserDlg : public CDialog {
 
   // Creates the dialog window at once, hidden.
   SceneBrowserDlg(SceneNode* root, CWnd* parent);
-  // Deletes the root node and, with it, every node the dialog opened.
+  // Frees every node and row that opening items made, then the root node.
   ~SceneBrowserDlg() override;
 
   // DrawBoundingBox while armed (after a node with a spatial node was

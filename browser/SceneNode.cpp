@@ -54,12 +54,11 @@ UString* Label(const ISpatialNode* node, const UString* type) {
   return Qel::Objects::Intern(Format(L"<0x%08x>%s", LowBits(node), TextOf(type)));
 }
 
-// A new child of `parent` standing for `entity`, owned by `parent` and
-// appended to its children.
+// A new child of `parent` standing for `entity`, appended to its children.
 SceneNode* MakeChild(SceneNode& parent, SceneNodeType type, ISpatialNode* entity, const UString* typeText,
                      IWorldIterator* iterator) {
   auto* child = new SceneNode(&parent);
-  SceneOwnership::Adopt(&parent, child);
+  SceneOwnership::Made(child);
   child->NodeType(type);
   child->QelEntity(entity);
   child->Name(Label(entity, typeText));
@@ -68,16 +67,18 @@ SceneNode* MakeChild(SceneNode& parent, SceneNodeType type, ISpatialNode* entity
   return child;
 }
 
-// A new row of `node`, owned by it and appended to its rows.
+// A new row of `node`, appended to its rows.
 void AddRow(SceneNode& node, const wchar_t* name, const wchar_t* value) {
   auto* row = new Attribute(name, value);
-  SceneOwnership::Adopt(&node, row);
+  SceneOwnership::Made(row);
   node.AddAttribute(row);
 }
 
 }  // namespace
 
 Attribute::Attribute(const wchar_t* name, const wchar_t* value) : mName(name), mValue(value) {}
+
+Attribute::~Attribute() { SceneOwnership::Forget(this); }
 
 SceneNode::SceneNode(SceneNode* parent) : mParent(parent) {}
 
@@ -86,7 +87,7 @@ SceneNode::~SceneNode() {
   mAttributes.mCount = 0;
   SceneOwnership::LetGo(mWorldIterator);
   mWorldIterator = nullptr;
-  SceneOwnership::FreeAll(this);
+  SceneOwnership::Forget(this);
 }
 
 SceneNode::SceneNode(const SceneNode& source)
@@ -177,9 +178,11 @@ void SceneNode::FillCommonAttributes() {
 
 void SceneNode::FillRenderNodeAttributes() {
   if (!mEntity || mType != SceneNodeType::RenderNodeType) return;
+  // The render-node view, not the spatial node: in a class that is more than
+  // a render node the two need not share an address.
+  const auto* render = static_cast<const ARenderNode*>(mEntity->QueryInterface(ARenderNode::InterfaceID()));
+  if (!render) return;
   FillCommonAttributes();
-  // A render node's spatial node is the render node itself.
-  const auto* render = static_cast<const ARenderNode*>(mEntity);
   const std::uint32_t flags = render->Flags();
   AddRow(*this, L"Visible", Boolean((flags & 0x1u) == 0));
   AddRow(*this, L"Consolidated", Boolean((flags & 0x10u) != 0));
@@ -194,9 +197,11 @@ void SceneNode::FillGeometryNodeSpecificAttributes(GeometryNode* geometry) {
 
 void SceneNode::FillSpatialCellAttributes() {
   if (!mEntity || mType != SceneNodeType::SpatialCellType) return;
+  // The cell view, not the spatial node: in a class that is more than a cell
+  // the two need not share an address.
+  const auto* cell = static_cast<const ISpatialCell*>(mEntity->QueryInterface(ISpatialCell::InterfaceID()));
+  if (!cell) return;
   FillCommonAttributes();
-  // A cell's spatial node is the cell itself.
-  const auto* cell = static_cast<const ISpatialCell*>(mEntity);
   AddRow(*this, L"MemberCount", Integer(cell->MemberCount()));
   AddRow(*this, L"TotalMemberCount", Integer(cell->TotalMemberCount()));
   AddRow(*this, L"TotalInteriorCellCount", Integer(cell->TotalInteriorCellCount()));

@@ -8,11 +8,16 @@
 //   - a node holds its world iterator and releases it when it is replaced or
 //     the node is destroyed; copies of a node hold the same iterator, which
 //     is released once, when the last node holding it lets go;
-//   - the nodes that ExpandChild makes belong to the node it ran on, and the
-//     rows that it fills in belong to the node they describe; they are freed
-//     with their owner, wherever its lists have put them since (a removed
-//     child, a list emptied by the browser). Children and rows that a host
-//     adds itself stay the host's.
+//   - a node deletes none of its children and none of its rows, so that
+//     copies (which share them), children moved to another node and nodes
+//     outliving their parent stay sound;
+//   - what ExpandChild makes while the browser dialog opens an item, nodes
+//     and rows, is the dialog's: it frees them when it rebuilds its tree and
+//     when it is destroyed, wherever the host has moved them since;
+//   - what ExpandChild makes at a host's own call is the host's to delete,
+//     nodes and rows alike, and so is whatever a host adds itself;
+//   - a node or row that a host deletes itself is forgotten by the dialog,
+//     so it is never freed twice.
 // Everything runs on the thread of the browser dialog; nothing is locked.
 #pragma once
 
@@ -41,6 +46,8 @@ enum class SceneNodeType : std::int32_t {
 class Attribute {
  public:
   Attribute(const wchar_t* name, const wchar_t* value);
+  // Exported, so that a host can delete a row; no dialog frees it again.
+  QDU_EXPORT ~Attribute();
 
   Qel::Objects::KString mName;
   Qel::Objects::KString mValue;
@@ -53,10 +60,11 @@ class QDU_EXPORT SceneNode {
   using AttributeList = Qel::Objects::_ArrayList<Attribute*, Qel::Objects::NoLifetime<Attribute*>>;
 
   explicit SceneNode(SceneNode* parent);
-  // Empties both lists, lets go of the iterator, frees what this node owns.
+  // Empties both lists and lets go of the iterator; deletes no child and no
+  // row.
   ~SceneNode();
   // Memberwise: the lists share the source's children and rows; the copy
-  // holds the source's iterator as well. What the source owns stays its own.
+  // holds the source's iterator as well.
   SceneNode(const SceneNode& source);
   SceneNode& operator=(const SceneNode& source);
 

@@ -1,9 +1,8 @@
-// The holder counts of world iterators and the records of what each scene
-// node owns.
+// The holder counts of world iterators and the records of which dialog made
+// each scene node and row.
 #include "browser/SceneOwnership.h"
 
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "QelObjects/ObjectModel.h"
@@ -13,14 +12,14 @@ namespace Qel::Utilities::SceneOwnership {
 
 namespace {
 
-struct Owned {
-  std::vector<SceneNode*> mChildren;
-  std::vector<Attribute*> mRows;
-};
+template <class T>
+using MadeBy = std::unordered_map<T*, const SceneBrowserDlg*>;
 
 struct Table {
   std::unordered_map<Qel::Objects::IWorldIterator*, int> mHolders;
-  std::unordered_map<const SceneNode*, Owned> mOwned;
+  const SceneBrowserDlg* mMaking = nullptr;  // the dialog opening an item
+  MadeBy<SceneNode> mNodes;
+  MadeBy<Attribute> mRows;
 };
 
 // Made on first use and never destroyed, so that a node destroyed while the
@@ -30,19 +29,25 @@ Table& TheTable() {
   return *table;
 }
 
-// Takes the owner's record out of the table before anything is deleted: the
-// destructors of the children reach the table themselves.
-Owned TakeRecord(const SceneNode* owner) {
-  auto& owned = TheTable().mOwned;
-  auto found = owned.find(owner);
-  if (found == owned.end()) return {};
-  Owned record = std::move(found->second);
-  owned.erase(found);
-  return record;
+template <class T>
+void Record(MadeBy<T>& made, T* object) {
+  if (const SceneBrowserDlg* dialog = TheTable().mMaking) made[object] = dialog;
 }
 
-void DeleteChildren(const std::vector<SceneNode*>& children) {
-  for (SceneNode* child : children) delete child;
+// Takes the dialog's objects out of the table before any is deleted, so that
+// their destructors find nothing left to forget.
+template <class T>
+void DeleteMadeBy(MadeBy<T>& made, const SceneBrowserDlg* dialog) {
+  std::vector<T*> taken;
+  for (auto entry = made.begin(); entry != made.end();) {
+    if (entry->second == dialog) {
+      taken.push_back(entry->first);
+      entry = made.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+  for (T* object : taken) delete object;
 }
 
 }  // namespace
@@ -60,24 +65,18 @@ void LetGo(Qel::Objects::IWorldIterator* iterator) {
   iterator->Release();
 }
 
-void Adopt(const SceneNode* owner, SceneNode* child) { TheTable().mOwned[owner].mChildren.push_back(child); }
+MadeFor::MadeFor(const SceneBrowserDlg* dialog) : mOuter(TheTable().mMaking) { TheTable().mMaking = dialog; }
 
-void Adopt(const SceneNode* owner, Attribute* row) { TheTable().mOwned[owner].mRows.push_back(row); }
+MadeFor::~MadeFor() { TheTable().mMaking = mOuter; }
 
-void FreeChildren(const SceneNode* owner) {
-  auto& owned = TheTable().mOwned;
-  auto found = owned.find(owner);
-  if (found == owned.end()) return;
-  std::vector<SceneNode*> children = std::move(found->second.mChildren);
-  found->second.mChildren.clear();
-  if (found->second.mRows.empty()) owned.erase(found);
-  DeleteChildren(children);
-}
+void Made(SceneNode* node) { Record(TheTable().mNodes, node); }
+void Made(Attribute* row) { Record(TheTable().mRows, row); }
+void Forget(SceneNode* node) { TheTable().mNodes.erase(node); }
+void Forget(Attribute* row) { TheTable().mRows.erase(row); }
 
-void FreeAll(const SceneNode* owner) {
-  Owned record = TakeRecord(owner);
-  DeleteChildren(record.mChildren);
-  for (Attribute* row : record.mRows) delete row;
+void FreeAll(const SceneBrowserDlg* dialog) {
+  DeleteMadeBy(TheTable().mNodes, dialog);
+  DeleteMadeBy(TheTable().mRows, dialog);
 }
 
 }  // namespace Qel::Utilities::SceneOwnership

@@ -1,10 +1,14 @@
 // Who frees what the scene tree makes, kept beside the nodes so that the
-// exported SceneNode keeps the layout its hosts were built against:
+// exported SceneNode and SceneBrowserDlg keep the layouts their hosts were
+// built against:
 //   - how many nodes hold each world iterator, so that an iterator shared by
 //     copies of a node is released once, by the last to let go of it;
-//   - per node, the child nodes that its ExpandChild made and the rows that
-//     were filled in for it, freed with it (or, for the children, when the
-//     browser drops them) whatever its lists hold by then.
+//   - which dialog made each node and row. What ExpandChild makes while a
+//     dialog opens an item is that dialog's: it frees it when it rebuilds its
+//     tree and when it is destroyed, wherever the host has moved it since. A
+//     node or row destroyed before then is forgotten, so that it is never
+//     freed twice. What ExpandChild makes at a host's own call is recorded
+//     nowhere: it is the host's to delete.
 // Used only by the browser's own code, on the dialog's thread; nothing is
 // locked.
 #pragma once
@@ -16,6 +20,7 @@ class IWorldIterator;
 namespace Qel::Utilities {
 
 class Attribute;
+class SceneBrowserDlg;
 class SceneNode;
 
 namespace SceneOwnership {
@@ -25,16 +30,28 @@ void Hold(Qel::Objects::IWorldIterator* iterator);
 // One holder fewer; the last one releases the iterator (null: nothing).
 void LetGo(Qel::Objects::IWorldIterator* iterator);
 
-// `owner` takes `child`, which its ExpandChild made.
-void Adopt(const SceneNode* owner, SceneNode* child);
-// `owner` takes `row`, filled in for it.
-void Adopt(const SceneNode* owner, Attribute* row);
+// While one lives, what ExpandChild makes is `dialog`'s; the dialog it stood
+// in for comes back when it goes.
+class MadeFor {
+ public:
+  explicit MadeFor(const SceneBrowserDlg* dialog);
+  ~MadeFor();
+  MadeFor(const MadeFor&) = delete;
+  MadeFor& operator=(const MadeFor&) = delete;
 
-// Deletes the children that `owner` made; its child list is left as it is,
-// so the caller empties it first.
-void FreeChildren(const SceneNode* owner);
-// Deletes everything that `owner` owns: its children and its rows.
-void FreeAll(const SceneNode* owner);
+ private:
+  const SceneBrowserDlg* mOuter;
+};
+
+// A node or row that ExpandChild has just made: the dialog it is made for,
+// if any, takes it.
+void Made(SceneNode* node);
+void Made(Attribute* row);
+// A node or row being destroyed: no dialog frees it again.
+void Forget(SceneNode* node);
+void Forget(Attribute* row);
+// Deletes every node and row that `dialog` made and that is still alive.
+void FreeAll(const SceneBrowserDlg* dialog);
 
 }  // namespace SceneOwnership
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -162,16 +163,37 @@ inline Rows GeometryRowsOfG(const Qel::Utilities::SceneNode& node, const BasicSc
                          {L"EffectInstance", AddressText(&scene.effect)}});
 }
 
+// A cell's rows: the common ones, then the cell's own with these values.
+inline Rows WithCellRows(const Qel::Utilities::SceneNode& node, const ISpatialNode& entity, const wchar_t* max,
+                         const wchar_t* min, const std::array<const wchar_t*, 8>& values) {
+  static constexpr const wchar_t* kNames[] = {L"MemberCount",          L"TotalMemberCount",
+                                              L"TotalInteriorCellCount", L"TotalLeafCellCount",
+                                              L"GeometricProbability", L"TotalProbabilityCost",
+                                              L"IsLeaf",               L"ChildCount"};
+  Rows cellRows;
+  for (std::size_t i = 0; i < values.size(); ++i) cellRows.emplace_back(kNames[i], values[i]);
+  return WithCommonRows(node, entity, max, min, cellRows);
+}
+
 inline Rows CellRowsOfC(const Qel::Utilities::SceneNode& node, const BasicScene& scene) {
-  return WithCommonRows(node, scene.c, L"4.000000, 5.500000, 6.125000", L"-1.500000, -2.250000, -3.000000",
-                        {{L"MemberCount", L"2"},
-                         {L"TotalMemberCount", L"7"},
-                         {L"TotalInteriorCellCount", L"3"},
-                         {L"TotalLeafCellCount", L"4"},
-                         {L"GeometricProbability", L"0.250000"},
-                         {L"TotalProbabilityCost", L"1.500000"},
-                         {L"IsLeaf", L"false"},
-                         {L"ChildCount", L"2"}});
+  return WithCellRows(node, scene.c, L"4.000000, 5.500000, 6.125000", L"-1.500000, -2.250000, -3.000000",
+                      {L"2", L"7", L"3", L"4", L"0.250000", L"1.500000", L"false", L"2"});
+}
+
+// What a host does with the nodes that its own ExpandChild calls made below
+// `node`: it deletes them and their rows, deepest first, and leaves `node`
+// with no child.
+inline void DeleteMadeBelow(Qel::Utilities::SceneNode& node) {
+  auto& children = node.Children();
+  for (int i = 0; i < children.mCount; ++i) {
+    Qel::Utilities::SceneNode* child = children.mData[i];
+    DeleteMadeBelow(*child);
+    auto& rows = child->Attributes();
+    for (int j = 0; j < rows.mCount; ++j) delete rows.mData[j];
+    rows.mCount = 0;
+    delete child;
+  }
+  children.mCount = 0;
 }
 
 // A host's root over the scene's root node: its name, spatial node and

@@ -20,6 +20,7 @@ namespace {
 using namespace BrowserTest;
 using namespace Win32StandIn;
 using QduTest::HostWindow;
+using Qel::Utilities::Attribute;
 using Qel::Utilities::SceneBrowserDlg;
 using Qel::Utilities::SceneNode;
 
@@ -500,6 +501,73 @@ TEST_F(SceneBrowserDlgTest, DestroyingTheDialogFreesEveryNodeItOpened) {
   // Every iterator made was released once: the root's, three children in
   // the logical view with the cell's passing one, then four in the spatial.
   EXPECT_EQ(CountedIterator::sReleased, 9);
+}
+
+// The nodes and rows that the dialog made are its own to free, except those
+// that the host deleted first.
+TEST_F(SceneBrowserDlgTest, WhatTheHostDeletedItselfIsNotFreedAgain) {
+  Click(::GetDlgItem(window, kSpatial));
+  HTREEITEM root = RootItem();
+  Expand(tree, root);
+  Expand(tree, ChildItem(root, 1));  // the cell's g and s
+  EXPECT_EQ(CountedIterator::sLive, 5);
+
+  // The host takes r out of the tree and deletes it with its rows, and
+  // deletes the cell's last row.
+  SceneNode* r = rootNode->Children().mData[0];
+  rootNode->RemoveChild(r);
+  for (int i = 0; i < r->Attributes().mCount; ++i) delete r->Attributes().mData[i];
+  delete r;
+  SceneNode& c = NodeOf(ChildItem(root, 1));
+  ASSERT_EQ(c.Attributes().mCount, 15);
+  Attribute* last = c.Attributes().mData[14];
+  c.Attributes().mCount = 14;
+  delete last;
+  Select(tree, ChildItem(root, 1));
+  EXPECT_EQ(ListRowCount(list), 14);
+  EXPECT_EQ(CountedIterator::sLive, 4);
+
+  Click(::GetDlgItem(window, kLogical));  // frees c, g and s with what is left of their rows
+  EXPECT_EQ(CountedIterator::sLive, 1);
+  Expand(tree, RootItem());
+  EXPECT_EQ(CountedIterator::sLive, 4);
+  dialog.reset();
+  EXPECT_EQ(CountedIterator::sLive, 0);
+}
+
+// A node that the dialog made lives until the next rebuild wherever the host
+// moves it, and so do the children and rows that a copy shares, even when
+// the node they came from is gone.
+TEST_F(SceneBrowserDlgTest, MovedAndSharedNodesLiveUntilTheRebuild) {
+  Click(::GetDlgItem(window, kSpatial));
+  HTREEITEM root = RootItem();
+  Expand(tree, root);
+  HTREEITEM cellItem = ChildItem(root, 1);
+  Expand(tree, cellItem);
+  SceneNode* r = rootNode->Children().mData[0];
+  SceneNode* c = rootNode->Children().mData[1];
+
+  // The host moves g under r, keeps a copy of c and deletes c, which made
+  // g and s.
+  SceneNode* g = c->Children().mData[0];
+  c->RemoveChild(g);
+  r->AddChild(g);
+  SceneNode copy(*c);
+  rootNode->RemoveChild(c);
+  delete c;
+
+  EXPECT_EQ(RowsOf(*g), GeometryRowsOfG(*g, scene));
+  Select(tree, ChildItem(cellItem, 0));  // g's item
+  EXPECT_EQ(ListRows(), GeometryRowsOfG(*g, scene));
+  ASSERT_EQ(copy.ChildCount(), 1);
+  EXPECT_EQ(copy.Children().mData[0]->QelEntity(), &scene.s);
+  EXPECT_EQ(copy.Children().mData[0]->Attributes().mCount, 11);
+  EXPECT_EQ(RowsOf(copy), CellRowsOfC(copy, scene));
+  EXPECT_EQ(CountedIterator::sLive, 5);  // c's iterator went on with the copy
+
+  // The rebuild frees r, g and s; the copy still holds c's iterator.
+  Click(::GetDlgItem(window, kLogical));
+  EXPECT_EQ(CountedIterator::sLive, 2);
 }
 
 }  // namespace

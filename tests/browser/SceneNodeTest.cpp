@@ -1,6 +1,6 @@
 // SceneNode on scenes built from the graphics stand-in: children in both
-// views, property rows, the held world iterator, what the node frees and the
-// box it draws.
+// views, property rows, the held world iterator, who frees the nodes that a
+// host's own ExpandChild calls make, and the box a node draws.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,6 +45,9 @@ std::wstring TypeText(Qel::Graphics::ARenderNode& node) { return node.TypeID()->
 class SceneNodeTest : public ::testing::Test {
  protected:
   SceneNodeTest() { SetUpRoot(*root, scene); }
+  ~SceneNodeTest() override {
+    if (root) DeleteMadeBelow(*root);
+  }
 
   SceneNode& Child(int i) { return *root->Children().mData[i]; }
 
@@ -134,6 +137,7 @@ TEST_F(SceneNodeTest, LogicalViewFlattensCellsAtAnyDepth) {
     EXPECT_EQ(EntitiesOf(node), view.children);
     EXPECT_EQ(CountedIterator::sReleased, view.cellIteratorsReleased);
     iterator->Release();
+    DeleteMadeBelow(node);
   }
 }
 
@@ -185,6 +189,7 @@ TEST_F(SceneNodeTest, FlagWordGivesVisibleAndConsolidated) {
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[7], (std::pair<std::wstring, std::wstring>{L"Visible", c.visible}));
     EXPECT_EQ(rows[8], (std::pair<std::wstring, std::wstring>{L"Consolidated", c.consolidated}));
+    DeleteMadeBelow(parent);
   }
 }
 
@@ -244,24 +249,139 @@ TEST_F(SceneNodeTest, CopiesShareTheIteratorWhichIsReleasedOnce) {
   // The copies let go; the root still holds and uses the iterator.
   EXPECT_EQ(CountedIterator::sReleased, released + 1);
   EXPECT_EQ(Iterate(held), (std::vector<ISpatialNode*>{&scene.r, &scene.c}));
+  DeleteMadeBelow(*root);
   root.reset();
   EXPECT_EQ(CountedIterator::sLive, 0);
 }
 
-TEST_F(SceneNodeTest, WhatExpandChildMadeIsFreedWithItsMaker) {
+// Outside a dialog what ExpandChild makes is the host's: no node deletes its
+// children or its rows, so the host deletes them itself, each once.
+TEST_F(SceneNodeTest, AHostDeletesWhatItsOwnExpandChildMadeOnce) {
   root->ExpandChild(root->WorldIterator(), false);
   SceneNode& c = Child(1);
   c.ExpandChild(c.WorldIterator(), false);
   EXPECT_EQ(CountedIterator::sLive, 5);  // root, r, c, g, s
 
-  // A made child that the list forgot is still freed with its maker, and a
-  // host's child is left alone.
-  SceneNode host(root.get());
-  root->RemoveChild(&Child(0));
-  root->AddChild(&host);
+  DeleteMadeBelow(*root);  // g and s before c, which made them
+  EXPECT_EQ(CountedIterator::sLive, 1);
+  EXPECT_EQ(CountedIterator::sReleased, 4);
   root.reset();
   EXPECT_EQ(CountedIterator::sLive, 0);
   EXPECT_EQ(CountedIterator::sReleased, 5);
+}
+
+// Copies share their source's children and rows, and still read them once
+// the source, which made them, is gone.
+TEST_F(SceneNodeTest, ACopyReadsTheChildrenAfterItsSourceIsGone) {
+  root->ExpandChild(root->WorldIterator(), false);
+  SceneNode* c = &Child(1);
+  c->ExpandChild(c->WorldIterator(), false);
+  // The host puts a copy in c's place and deletes c.
+  auto* copy = new SceneNode(*c);
+  root->RemoveChild(c);
+  root->AddChild(copy);
+  delete c;
+  ASSERT_EQ(copy->ChildCount(), 2);
+  EXPECT_EQ(EntitiesOf(*copy), (std::vector<ISpatialNode*>{&scene.g, &scene.s}));
+  SceneNode& g = *copy->Children().mData[0];
+  EXPECT_EQ(RowsOf(g), GeometryRowsOfG(g, scene));
+  EXPECT_EQ(RowsOf(*copy), CellRowsOfC(*copy, scene));
+  EXPECT_EQ(Iterate(copy->WorldIterator()), (std::vector<ISpatialNode*>{&scene.g, &scene.s}));
+  EXPECT_EQ(CountedIterator::sLive, 5);  // c's iterator went on with the copy
+}
+
+// A made child that the host moves to another node stays alive when the
+// node that made it goes.
+TEST_F(SceneNodeTest, AMovedChildOutlivesTheNodeThatMadeIt) {
+  auto maker = std::make_unique<SceneNode>(nullptr);
+  maker->WorldIterator(scene.c.WorldIterator());
+  maker->ExpandChild(maker->WorldIterator(), false);
+  ASSERT_EQ(maker->ChildCount(), 2);
+  while (maker->ChildCount() > 0) {
+    SceneNode* moved = maker->Children().mData[0];
+    maker->RemoveChild(moved);
+    root->AddChild(moved);
+  }
+  maker.reset();
+  EXPECT_EQ(EntitiesOf(*root), (std::vector<ISpatialNode*>{&scene.g, &scene.s}));
+  EXPECT_EQ(RowsOf(Child(0)), GeometryRowsOfG(Child(0), scene));
+  EXPECT_EQ(Child(1).Name()->Text(), AddressText(&scene.s) + TypeText(scene.s));
+  EXPECT_EQ(Child(1).Attributes().mCount, 11);
+  EXPECT_EQ(CountedIterator::sLive, 3);  // the root's, g's and s's
+}
+
+// A class that is both a spatial cell and a render node: two spatial-node
+// parts, with the cell view and the render-node view at different
+// addresses. The spatial-node operations answer for the whole node, through
+// either part.
+class CellRenderNode : public Qel::Graphics::ISpatialCell, public Qel::Graphics::ARenderNode {
+ public:
+  void* QueryInterface(const Qel::Objects::UString* interfaceId) override {
+    if (interfaceId == ISpatialCell::InterfaceID()) return static_cast<ISpatialCell*>(this);
+    if (interfaceId == ARenderNode::InterfaceID()) return static_cast<ARenderNode*>(this);
+    return nullptr;
+  }
+  bool IsCell() const override { return true; }
+  const double* WorldBox(double box[6]) const override { return ISpatialCell::WorldBox(box); }
+  IWorldIterator* WorldIterator() override { return new CountedIterator(ISpatialCell::SpatialChildren()); }
+  bool IsOriginal() const override { return ISpatialCell::IsOriginal(); }
+
+  ISpatialNode* CellPart() { return static_cast<ISpatialCell*>(this); }
+  ISpatialNode* RenderPart() { return static_cast<ARenderNode*>(this); }
+};
+
+TEST_F(SceneNodeTest, ANodeThatIsBothACellAndARenderNodeShowsEachViewInTheSpatialView) {
+  CellRenderNode both;
+  both.ISpatialCell::SetWorldBox(-1, -2, -3, 1.5, 2.5, 3.5);
+  both.ISpatialCell::SetOriginal(false);
+  both.SetStatistics({.mMemberCount = 9,
+                      .mTotalMemberCount = 21,
+                      .mTotalInteriorCellCount = 5,
+                      .mTotalLeafCellCount = 6,
+                      .mGeometricProbability = 0.75f,
+                      .mTotalProbabilityCost = 2.5f,
+                      .mIsLeaf = true,
+                      .mChildCount = 0});
+  both.SetFlags(0x10);
+  both.SetWorldMatrix(&scene.matrix);
+  both.SetClippingPlanes(&scene.planes);
+  ASSERT_NE(both.QueryInterface(Qel::Graphics::ISpatialCell::InterfaceID()),
+            both.QueryInterface(Qel::Graphics::ARenderNode::InterfaceID()));
+
+  const wchar_t* max = L"1.500000, 2.500000, 3.500000";
+  const wchar_t* min = L"-1.000000, -2.000000, -3.000000";
+  // Whichever part the iterator hands out, each child shows its own view.
+  const struct {
+    const char* part;
+    ISpatialNode* node;
+  } parts[] = {{"the cell part", both.CellPart()}, {"the render-node part", both.RenderPart()}};
+  for (const auto& part : parts) {
+    SCOPED_TRACE(part.part);
+    PlainNode top;
+    top.AddSpatialChild(part.node);
+    SceneNode parent(nullptr);
+    parent.WorldIterator(top.WorldIterator());
+    parent.ExpandChild(parent.WorldIterator(), false);
+    ASSERT_EQ(parent.ChildCount(), 2);
+
+    SceneNode& cell = *parent.Children().mData[0];
+    EXPECT_EQ(Peek::TypeOf(cell), SceneNodeType::SpatialCellType);
+    EXPECT_EQ(cell.QelEntity(), part.node);
+    EXPECT_EQ(cell.Name()->Text(), AddressText(part.node) + L"ISpatialCell");
+    EXPECT_EQ(RowsOf(cell), WithCellRows(cell, *part.node, max, min,
+                                         {L"9", L"21", L"5", L"6", L"0.750000", L"2.500000", L"true", L"0"}));
+
+    SceneNode& render = *parent.Children().mData[1];
+    EXPECT_EQ(Peek::TypeOf(render), SceneNodeType::RenderNodeType);
+    EXPECT_EQ(render.QelEntity(), part.node);
+    EXPECT_EQ(render.Name()->Text(), AddressText(part.node) + TypeText(both));
+    EXPECT_EQ(RowsOf(render), WithCommonRows(render, *part.node, max, min,
+                                             {{L"Visible", L"true"},
+                                              {L"Consolidated", L"true"},
+                                              {L"WorldMatrix", AddressText(&scene.matrix)},
+                                              {L"ClippingPlanes", AddressText(&scene.planes)}}));
+    DeleteMadeBelow(parent);
+  }
 }
 
 TEST_F(SceneNodeTest, DrawsTheWorldBoxOpaqueRed) {
