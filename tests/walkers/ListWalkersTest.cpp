@@ -1,16 +1,64 @@
 // The walks of list objects: the list recorded with its own size, its buffer
 // as a second object under the element pointer type, and the elements (by
 // dynamic type for pointers, as parts of the buffer for values, not at all for
-// plain values), from the last to the first; and the render node list, which
-// walks the buffer of the list it holds. Tracers (walkers/Tracers.h) show the
-// order of a walk and what reached each element.
+// plain values), from the last to the first; every list type of walked values,
+// each with one element that reaches an object; and the render node list,
+// which walks the buffer of the list it holds. Tracers (walkers/Tracers.h)
+// show the order of a walk and what reached each element.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "walkers/ContainerWalkerTestSupport.h"
 #include "walkers/ElementBuffer.h"
+
+namespace QduTest {
+
+// A tracer that also notes, when it is walked, whether the buffer named by
+// mBuffer had been recorded yet: what tells a value buffer recorded after its
+// elements from one recorded before them, which no report shows.
+template <class Base>
+struct BufferWatcher : Tracer<Base> {
+  using Tracer<Base>::Tracer;
+  const char* mBuffer = nullptr;
+  bool mWalked = false;
+  bool mBufferRecordedBefore = false;
+};
+
+// The bases that the elements of the value lists reach objects through.
+#define QDU_FOR_EACH_WATCHED_BASE(X)                                                                  \
+  X(Qel::Objects::APrimitive) X(Qel::Devices::IRenderItem) X(Qel::Devices::IParameterActivationTarget) \
+  X(Qel::Graphics::BaseBucketKey)
+
+}  // namespace QduTest
+
+namespace Qel::Utilities {
+
+template <class B>
+struct IsWalked<QduTest::BufferWatcher<B>> : std::true_type {};
+
+#define QDU_WATCHER_TABLE(Base)                                                                       \
+  QDU_MEMBER_TABLE(QduTest::BufferWatcher<Base>) {                                                     \
+    WalkBasePart<QduTest::Tracer<Base>>(object, recorder, size);                                       \
+    object->mWalked = true;                                                                            \
+    object->mBufferRecordedBefore = QduTest::Resolved(*recorder, object->mBuffer, object->mBuffer); \
+  }
+QDU_FOR_EACH_WATCHED_BASE(QDU_WATCHER_TABLE)
+#undef QDU_WATCHER_TABLE
+
+namespace {
+
+void RegisterBufferWatchers() {
+#define QDU_REGISTER_WATCHER(Base) RegisterSubClass<QduTest::Tracer<Base>, QduTest::BufferWatcher<Base>>();
+  QDU_FOR_EACH_WATCHED_BASE(QDU_REGISTER_WATCHER)
+#undef QDU_REGISTER_WATCHER
+}
+const LoadTimeRegistrations gBufferWatchers(RegisterBufferWatchers);
+
+}  // namespace
+}  // namespace Qel::Utilities
 
 namespace {
 
@@ -19,6 +67,7 @@ using namespace QduTest;
 namespace D = Qel::Devices;
 namespace G = Qel::Graphics;
 namespace O = Qel::Objects;
+namespace Txt = Qel::Text;
 
 // Another list's buffer, shown through a second list object for the life of
 // the view; the view never frees it.
@@ -258,6 +307,209 @@ TEST_F(ValueListTest, ANullValueBufferPushesAndRecordsNothing) {
   empty.mCount = 0;
   EXPECT_EQ(r.mTypes.mCount, 1);
   EXPECT_EQ(r.mTypes.Find(bufferName), nullptr);
+}
+
+// ---- Lists of walked values, walked as list objects. ------------------------
+
+// One element of each walked value type whose walk reaches one object, the
+// watcher (or, for a polyline, a buffer of its own), through the buffers that
+// Inner() names, pushed in that order above the list's buffer. The
+// element sizes and names are those of the graphics and device libraries'
+// layouts, written out rather than taken from sizeof and the name table.
+template <class E>
+struct OneReachingElement;
+
+template <class Base>
+struct WatchedReach {
+  using Watcher = BufferWatcher<Base>;
+  Watcher watcher{7};
+};
+
+template <class T, std::uint64_t kBytes, const char* kBuffer>
+struct PointReach : WatchedReach<O::APrimitive> {
+  static constexpr std::uint64_t elementBytes = kBytes;
+  static constexpr const char* buffer = kBuffer;
+  static std::vector<const char*> Inner() { return {}; }
+  void Fill(O::Point<T>& point) { point.SetSource(&watcher); }
+};
+constexpr char kPointsOfFloats[] = "Qel::Objects::Point<float>*";
+constexpr char kPointsOfDoubles[] = "Qel::Objects::Point<double>*";
+template <>
+struct OneReachingElement<O::Point<float>> : PointReach<float, 56, kPointsOfFloats> {};
+template <>
+struct OneReachingElement<O::Point<double>> : PointReach<double, 64, kPointsOfDoubles> {};
+
+template <>
+struct OneReachingElement<G::ConsolidationSource> : WatchedReach<D::IRenderItem> {
+  static constexpr std::uint64_t elementBytes = 40;
+  static constexpr const char* buffer = "Qel::Graphics::ConsolidationSource*";
+  static std::vector<const char*> Inner() { return {}; }
+  void Fill(G::ConsolidationSource& source) { source.mRenderItem = &watcher; }
+};
+
+template <>
+struct OneReachingElement<D::CBInstance> : WatchedReach<D::IParameterActivationTarget> {
+  static constexpr std::uint64_t elementBytes = 16;
+  static constexpr const char* buffer = "Qel::Devices::CBInstance*";
+  static std::vector<const char*> Inner() { return {}; }
+  void Fill(D::CBInstance& instance) { instance.mTarget = &watcher; }
+};
+
+template <>
+struct OneReachingElement<Entry> : WatchedReach<G::BaseBucketKey> {
+  static constexpr std::uint64_t elementBytes = 16;
+  static constexpr const char* buffer =
+      "Qel::Objects::_KeyValue<Qel::Graphics::ConsolidationBucket*, Qel::Graphics::BaseBucketKey*>*";
+  static std::vector<const char*> Inner() { return {}; }
+  void Fill(Entry& entry) { entry.mKey = &watcher; }
+};
+
+// A run's item list is a pointer list: its buffer is recorded before its
+// item is walked.
+template <>
+struct OneReachingElement<Txt::RenderableTextRun> : WatchedReach<D::IRenderItem> {
+  static constexpr std::uint64_t elementBytes = 32;
+  static constexpr const char* buffer = "Qel::Text::RenderableTextRun*";
+  static std::vector<const char*> Inner() { return {"Qel::Devices::IRenderItem**"}; }
+  void Fill(Txt::RenderableTextRun& run) { run.mItems.Add(&watcher); }
+};
+
+// A level points to a run list of its own, whose one run holds the watcher.
+template <>
+struct OneReachingElement<Txt::LodRenderableTextRun> : WatchedReach<D::IRenderItem> {
+  static constexpr std::uint64_t elementBytes = 16;
+  static constexpr const char* buffer = "Qel::Text::LodRenderableTextRun*";
+  static std::vector<const char*> Inner() {
+    return {"Qel::Text::RenderableTextRun*", "Qel::Devices::IRenderItem**"};
+  }
+  void Fill(Txt::LodRenderableTextRun& level) {
+    runs.Add(Txt::RenderableTextRun());
+    runs.mData[0].mItems.Add(&watcher);
+    level.mRuns = &runs;
+  }
+  Txt::RenderableTextRunList runs;
+};
+
+// A polyline reaches no object: its segment buffer is recorded as one of its
+// own (5 segments of 12 bytes), with nothing pushed.
+template <>
+struct OneReachingElement<G::PolylineDesc> {
+  static constexpr std::uint64_t elementBytes = 40;
+  static constexpr const char* buffer = "Qel::Graphics::PolylineDesc*";
+  static std::vector<const char*> Inner() { return {}; }
+  void Fill(G::PolylineDesc& polyline) { polyline.mSegments.SetCapacity(5); }
+};
+
+// An element that reaches nothing. An entry's default constructor leaves its
+// key as it finds it.
+template <class E>
+E EmptyElement() {
+  return E();
+}
+template <>
+Entry EmptyElement<Entry>() {
+  return Entry(nullptr, nullptr);
+}
+
+template <class L>
+class ValueListObjectTest : public ContainerWalkTest {
+ protected:
+  using Element = ElementOf<L>;
+  using Reach = OneReachingElement<Element>;
+
+  // Elements 0 and 1 in a buffer of 3; element 1 reaches the watcher.
+  void Fill() {
+    list.SetCapacity(3);
+    list.Add(EmptyElement<Element>());
+    list.Add(EmptyElement<Element>());
+    reach.Fill(list.mData[1]);
+    if constexpr (requires { reach.watcher; }) reach.watcher.mBuffer = Reach::buffer;
+  }
+
+  Reach reach;
+  L list;
+  const char* listName = NameOf<L>();
+};
+
+using BucketTable = O::_HashTable<Entry, G::BaseBucketKey*,
+                                  O::_KeyValueHasher<G::ConsolidationBucket*, G::BaseBucketKey*,
+                                                     O::_Hasher<G::BaseBucketKey*>>>;
+
+// Every list type whose elements are walked values.
+using ValueLists = ::testing::Types<
+    O::_ListBase<O::Point<double>, O::NoLifetime<O::Point<double>>>,
+    O::_ArrayList<O::Point<double>, O::NoLifetime<O::Point<double>>>,
+    O::_ListBase<O::Point<float>, O::NoLifetime<O::Point<float>>>,
+    O::_ArrayList<O::Point<float>, O::NoLifetime<O::Point<float>>>,
+    O::_ListBase<G::ConsolidationSource, O::NoLifetime<G::ConsolidationSource>>,
+    O::_UnorderedList<G::ConsolidationSource, O::NoLifetime<G::ConsolidationSource>>, G::ConsolidationSources,
+    O::_ListBase<D::CBInstance, O::NoLifetime<D::CBInstance>>,
+    O::_ArrayList<D::CBInstance, O::NoLifetime<D::CBInstance>>, D::CBInstanceList,
+    O::_ListBase<Entry, O::NoLifetime<Entry>>, O::_ArrayList<Entry, O::NoLifetime<Entry>>, BucketTable::ValueList,
+    O::_ListBase<Txt::RenderableTextRun, O::NoLifetime<Txt::RenderableTextRun>>, Txt::RenderableTextRunList,
+    O::_ListBase<Txt::LodRenderableTextRun, O::NoLifetime<Txt::LodRenderableTextRun>>,
+    O::_ArrayList<Txt::LodRenderableTextRun, O::NoLifetime<Txt::LodRenderableTextRun>>,
+    O::_ListBase<G::PolylineDesc, O::NoLifetime<G::PolylineDesc>>,
+    O::_ArrayList<G::PolylineDesc, O::NoLifetime<G::PolylineDesc>>>;
+TYPED_TEST_SUITE(ValueListObjectTest, ValueLists);
+
+TYPED_TEST(ValueListObjectTest, RecordsTheListAndItsBufferAfterTheElementsThatReachTheirObjects) {
+  using Reach = typename TestFixture::Reach;
+  this->Fill();
+  WalkRoot(&this->list, this->r);
+  RecordMemory& r = this->r;
+
+  // The list: its own names and size, one object.
+  const auto* list = Own(r, this->listName);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(r.GetTypeData(this->listName)->mResolved.mCount, 1);
+  EXPECT_EQ(list->mCount, 1u);
+  EXPECT_EQ(list->mSize, sizeof(TypeParam));
+  EXPECT_EQ(list->mElementSize, sizeof(TypeParam));
+
+  // Its buffer: capacity x element size under the element pointer type,
+  // referenced from the list.
+  const auto* buffer = Own(r, Reach::buffer);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->mCount, 1u);
+  EXPECT_EQ(buffer->mSize, 3 * Reach::elementBytes);
+  EXPECT_EQ(buffer->mElementSize, Reach::elementBytes);
+  EXPECT_EQ(ChildCount(r, this->listName, Reach::buffer), 1u);
+  EXPECT_EQ(RankOf(r, Reach::buffer), 1);
+  EXPECT_EQ(r.GetTypeData(Reach::buffer)->mResolved.mCount, 1);
+
+  // What element 1 reaches, one level below each buffer pushed on the way.
+  std::vector<const char*> path{Reach::buffer};
+  for (const char* inner : Reach::Inner()) path.push_back(inner);
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    SCOPED_TRACE(path[i]);
+    ASSERT_NE(Own(r, path[i]), nullptr);
+    EXPECT_EQ(ChildCount(r, path[i - 1], path[i]), 1u);
+    EXPECT_EQ(RankOf(r, path[i]), static_cast<int>(i) + 1);
+  }
+  if constexpr (std::is_same_v<typename TestFixture::Element, G::PolylineDesc>) {
+    const char* segments = "Qel::Objects::SegmentIndexDesc*";
+    ASSERT_NE(Own(r, segments), nullptr);
+    EXPECT_EQ(Own(r, segments)->mSize, 60u);
+    EXPECT_EQ(ChildCount(r, Reach::buffer, segments), 1u);
+    EXPECT_EQ(RankOf(r, segments), 2);
+    EXPECT_EQ(r.mTypes.mCount, 3);
+  } else {
+    EXPECT_TRUE(this->reach.watcher.mWalked);
+    EXPECT_FALSE(this->reach.watcher.mBufferRecordedBefore);  // the value buffer comes after its elements
+    ExpectVisits(r, {7}, static_cast<int>(path.size()) + 2, path.back());
+
+    const char* watcherName = NameOf<typename Reach::Watcher>();
+    const auto* reached = Own(r, watcherName);
+    ASSERT_NE(reached, nullptr);
+    EXPECT_EQ(reached->mCount, 1u);
+    EXPECT_EQ(reached->mSize, sizeof(typename Reach::Watcher));
+    EXPECT_EQ(ChildCount(r, path.back(), watcherName), 1u);
+    EXPECT_EQ(RankOf(r, watcherName), static_cast<int>(path.size()) + 1);
+    EXPECT_EQ(r.mTypes.mCount, static_cast<int>(path.size()) + 2);
+  }
+  EXPECT_EQ(r.mTypes.Find(NameOf<typename TestFixture::Element>()), nullptr);  // bytes of the buffer
+  EXPECT_EQ(r.Depth(), 0);
 }
 
 // ---- Lists whose buffer is recorded alone. ----------------------------------
