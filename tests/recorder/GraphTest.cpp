@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,24 @@ std::string Node(const std::string& name, const std::string& hue, const std::str
          name + "|{" + ports + "}}|{" + totals + "}\"];";
 }
 
+// Types of one object each, of the given bytes, and the hue and totals
+// their nodes must show.
+struct SingleObjectNode {
+  const char* name;
+  std::uint64_t bytes;
+  const char* hue;
+  const char* totals;
+};
+
+void ExpectSingleObjectNodes(std::initializer_list<SingleObjectNode> types) {
+  RecordMemory r;
+  for (const SingleObjectNode& t : types) r.RecordObject(t.name, t.name, t.bytes, 1, true);
+  const std::string graph = Graph(r);
+  for (const SingleObjectNode& t : types) {
+    EXPECT_EQ(NodeLine(graph, t.name), Node(t.name, t.hue, "", t.totals));
+  }
+}
+
 TEST(GraphTest, EmptyRecorderGivesTheHeaderAndTheClosingBrace) {
   RecordMemory r;
   EXPECT_EQ(Graph(r), kHeader + "}\r\n");
@@ -81,14 +100,52 @@ TEST(GraphTest, SingleTypeIsRedWithAnEmptyNestedRecord) {
 TEST(GraphTest, HeatRunsFromRedForTheLargestToBlueForNone) {
   // Expected hues: 2 (1 - ln(b + 1) / ln(1001)) / 3, by hand: ln 32 = 3.465736,
   // ln 1001 = 6.908755, so 31 bytes give 0.332.
+  ExpectSingleObjectNodes({
+      {"Empty", 0, "0.667", "0|1|1|0"},
+      {"Full", 1000, "0.000", "1000|1|1|1000"},
+      {"Half", 31, "0.332", "31|1|1|31"},
+  });
+}
+
+TEST(GraphTest, AveragesAreRoundedToTwoDecimals) {
+  // Expected: the quotient rounded half up to hundredths, printed by %g
+  // (worked out with Python's math.floor and '%g').
+  const struct {
+    const char* name;
+    int objects;
+    std::uint64_t bytes;
+    const char* totals;
+  } cases[] = {
+      {"Thirds", 3, 10, "10|3|3|3.33"},
+      {"TwoThirds", 3, 2, "2|3|3|0.67"},
+      {"Eighth", 8, 1, "1|8|8|0.13"},
+      {"Quarters", 4, 7, "7|4|4|1.75"},
+  };
   RecordMemory r;
-  r.RecordObject("Empty", "Empty", 0, 1, true);
-  r.RecordObject("Full", "Full", 1000, 1, true);
-  r.RecordObject("Half", "Half", 31, 1, true);
+  r.RecordObject("Largest", "Largest", 100, 1, true);
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.objects; ++i) r.RecordObject(c.name, c.name, i == 0 ? c.bytes : 0, 1, true);
+  }
   const std::string graph = Graph(r);
-  EXPECT_EQ(NodeLine(graph, "Empty"), Node("Empty", "0.667", "", "0|1|1|0"));
-  EXPECT_EQ(NodeLine(graph, "Full"), Node("Full", "0.000", "", "1000|1|1|1000"));
-  EXPECT_EQ(NodeLine(graph, "Half"), Node("Half", "0.332", "", "31|1|1|31"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = NodeLine(graph, c.name);
+    const std::string tail = "}}|{" + std::string(c.totals) + "}\"];";
+    EXPECT_TRUE(line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        << line;
+  }
+}
+
+TEST(GraphTest, ByteCountsFromTwoToThe63AreUnsignedInHuesAndSignedInTotals) {
+  // Hues by hand from 2 (1 - ln(b + 1) / ln(2^63 + 1)) / 3 (Python): 1000
+  // bytes give 0.561, 1 byte 0.656. The totals print with %lld, so 2^63 shows
+  // as the least 64-bit number; the average per object is a double.
+  ExpectSingleObjectNodes({
+      {"Huge", std::uint64_t{1} << 63, "0.000", "-9223372036854775808|1|1|9.22337e+18"},
+      {"Small", 1000, "0.561", "1000|1|1|1000"},
+      {"Byte", 1, "0.656", "1|1|1|1"},
+      {"None", 0, "0.667", "0|1|1|0"},
+  });
 }
 
 TEST(GraphTest, TypesWithoutBytesOrObjectsPrintValidNumbers) {
