@@ -143,7 +143,8 @@ class QDU_EXPORT RecordMemory {
   static int CompareResultsRank(const void* a, const void* b);
 
   // Pieces of the graph report.
-  // The name with '<' and '>' escaped and a left-justified break after each ','.
+  // The name with '<', '>', '{', '}', '|', '"' and '\' escaped and a
+  // left-justified break after each ','.
   static std::string EscapeRecordLabel(const char* name);
   // The quoted HSV fill colour of a type of `bytes`, from red for the largest
   // (log of maxBytes + 1 given) to blue for none.

@@ -23,9 +23,14 @@ int RecordMemory::CompareResultsRank(const void* a, const void* b) {
 }
 
 std::string RecordMemory::EscapeRecordLabel(const char* name) {
+  // The escaped name stands in a quoted string, as a node id and in a record
+  // label: '"' and '\' would end or bend the string, and braces and bars
+  // would open, close or split the label's fields (g++ names the classes of
+  // lambdas and unnamed types with braces). A backslash before any of them
+  // makes dot draw the character itself.
   std::string escaped;
   for (const char* p = Text(name); *p; ++p) {
-    if (*p == '<' || *p == '>') escaped += '\\';
+    if (std::strchr("<>{}|\"\\", *p)) escaped += '\\';
     escaped += *p;
     if (*p == ',') escaped += "\\l";
   }

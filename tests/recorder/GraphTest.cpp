@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,24 @@ std::string Node(const std::string& name, const std::string& hue, const std::str
          name + "|{" + ports + "}}|{" + totals + "}\"];";
 }
 
+// Types of one object each, of the given bytes, and the hue and totals
+// their nodes must show.
+struct SingleObjectNode {
+  const char* name;
+  std::uint64_t bytes;
+  const char* hue;
+  const char* totals;
+};
+
+void ExpectSingleObjectNodes(std::initializer_list<SingleObjectNode> types) {
+  RecordMemory r;
+  for (const SingleObjectNode& t : types) r.RecordObject(t.name, t.name, t.bytes, 1, true);
+  const std::string graph = Graph(r);
+  for (const SingleObjectNode& t : types) {
+    EXPECT_EQ(NodeLine(graph, t.name), Node(t.name, t.hue, "", t.totals));
+  }
+}
+
 TEST(GraphTest, EmptyRecorderGivesTheHeaderAndTheClosingBrace) {
   RecordMemory r;
   EXPECT_EQ(Graph(r), kHeader + "}\r\n");
@@ -81,14 +100,52 @@ TEST(GraphTest, SingleTypeIsRedWithAnEmptyNestedRecord) {
 TEST(GraphTest, HeatRunsFromRedForTheLargestToBlueForNone) {
   // Expected hues: 2 (1 - ln(b + 1) / ln(1001)) / 3, by hand: ln 32 = 3.465736,
   // ln 1001 = 6.908755, so 31 bytes give 0.332.
+  ExpectSingleObjectNodes({
+      {"Empty", 0, "0.667", "0|1|1|0"},
+      {"Full", 1000, "0.000", "1000|1|1|1000"},
+      {"Half", 31, "0.332", "31|1|1|31"},
+  });
+}
+
+TEST(GraphTest, AveragesAreRoundedToTwoDecimals) {
+  // Expected: the quotient rounded half up to hundredths, printed by %g
+  // (worked out with Python's math.floor and '%g').
+  const struct {
+    const char* name;
+    int objects;
+    std::uint64_t bytes;
+    const char* totals;
+  } cases[] = {
+      {"Thirds", 3, 10, "10|3|3|3.33"},
+      {"TwoThirds", 3, 2, "2|3|3|0.67"},
+      {"Eighth", 8, 1, "1|8|8|0.13"},
+      {"Quarters", 4, 7, "7|4|4|1.75"},
+  };
   RecordMemory r;
-  r.RecordObject("Empty", "Empty", 0, 1, true);
-  r.RecordObject("Full", "Full", 1000, 1, true);
-  r.RecordObject("Half", "Half", 31, 1, true);
+  r.RecordObject("Largest", "Largest", 100, 1, true);
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.objects; ++i) r.RecordObject(c.name, c.name, i == 0 ? c.bytes : 0, 1, true);
+  }
   const std::string graph = Graph(r);
-  EXPECT_EQ(NodeLine(graph, "Empty"), Node("Empty", "0.667", "", "0|1|1|0"));
-  EXPECT_EQ(NodeLine(graph, "Full"), Node("Full", "0.000", "", "1000|1|1|1000"));
-  EXPECT_EQ(NodeLine(graph, "Half"), Node("Half", "0.332", "", "31|1|1|31"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = NodeLine(graph, c.name);
+    const std::string tail = "}}|{" + std::string(c.totals) + "}\"];";
+    EXPECT_TRUE(line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        << line;
+  }
+}
+
+TEST(GraphTest, ByteCountsFromTwoToThe63AreUnsignedInHuesAndSignedInTotals) {
+  // Hues by hand from 2 (1 - ln(b + 1) / ln(2^63 + 1)) / 3 (Python): 1000
+  // bytes give 0.561, 1 byte 0.656. The totals print with %lld, so 2^63 shows
+  // as the least 64-bit number; the average per object is a double.
+  ExpectSingleObjectNodes({
+      {"Huge", std::uint64_t{1} << 63, "0.000", "-9223372036854775808|1|1|9.22337e+18"},
+      {"Small", 1000, "0.561", "1000|1|1|1000"},
+      {"Byte", 1, "0.656", "1|1|1|1"},
+      {"None", 0, "0.667", "0|1|1|0"},
+  });
 }
 
 TEST(GraphTest, TypesWithoutBytesOrObjectsPrintValidNumbers) {
@@ -169,6 +226,38 @@ TEST(GraphTest, AnglesAndCommasAreEscapedWhereverTheNameStands) {
   EXPECT_EQ(graph.find(name), std::string::npos);  // never unescaped
 }
 
+// Names as g++ spells them inside lambdas and unnamed classes, and names
+// with every other character that a record label or a quoted string treats
+// as its own; each with its form in the graph text.
+const struct {
+  const char* name;
+  const char* escaped;
+} kSpecialNames[] = {
+    {"main::{lambda()#1}::operator()() const::Inner", "main::\\{lambda()#1\\}::operator()() const::Inner"},
+    {"{unnamed type#1}", "\\{unnamed type#1\\}"},
+    {"Quoted<\"text\">", "Quoted\\<\\\"text\\\"\\>"},
+    {"Tail\\", "Tail\\\\"},
+    {"Back\\slash\\N\\l", "Back\\\\slash\\\\N\\\\l"},
+    {"Pipe|Field", "Pipe\\|Field"},
+    {"Odd<{\"|\\}>, operator&&(-1)", "Odd\\<\\{\\\"\\|\\\\\\}\\>,\\l operator&&(-1)"},
+};
+
+TEST(GraphTest, BracesBarsQuotesAndBackslashesAreEscapedWhereverTheNameStands) {
+  for (const auto& c : kSpecialNames) {
+    SCOPED_TRACE(c.name);
+    RecordMemory r;
+    r.RecordObject(c.name, c.name, 8, 1, true);
+    r.Push(c.name);
+    r.RecordObject(c.name, c.name, 8, 1, false);  // a reference to its own type
+    r.Pop();
+    const std::string graph = Graph(r);
+    const std::string escaped = c.escaped;
+    EXPECT_EQ(NodeLine(graph, escaped), Node(escaped, "0.000", "<f1> 1", "8|1|2|8"));
+    EXPECT_EQ(EdgesFrom(graph, escaped),
+              std::vector<std::string>{"\t\"" + escaped + "\":f1 -> \"" + escaped + "\":f0 [color=\"#0000ff\"];"});
+  }
+}
+
 TEST(GraphTest, LowestRankFirstThenNamesInDescendingByteOrder) {
   RecordMemory r;
   r.RecordObject("Alpha", "Alpha", 1, 1, true);
@@ -222,10 +311,24 @@ int CountOf(const std::string& text, const std::string& piece) {
   return n;
 }
 
-TEST(GraphTest, DotRendersTheGraphToSvgWithoutWarnings) {
+// Runs dot on a graph and answers the SVG it drew; dot's complaints fail the test.
+std::string RenderSvg(const std::string& graph) {
   const std::string dot = FindOnPath("dot");
-  ASSERT_FALSE(dot.empty()) << "Graphviz dot is not on PATH: install the Debian package graphviz (scripts/deps.sh)";
+  EXPECT_FALSE(dot.empty()) << "Graphviz dot is not on PATH: install the Debian package graphviz (scripts/deps.sh)";
+  QduTest::TempFolder folder("qdu-graph");
+  const auto input = folder / "types.dot";
+  const auto output = folder / "types.svg";
+  const auto errors = folder / "dot.err";
+  { std::ofstream(input, std::ios::binary) << graph; }
+  const std::string command = "'" + dot + "' -Tsvg '" + input.string() + "' -o '" + output.string() + "' 2>'" +
+                              errors.string() + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << "\n" << QduTest::ReadBytes(errors);
+  EXPECT_EQ(QduTest::ReadBytes(errors), "");
+  return QduTest::ReadBytes(output);
+}
 
+TEST(GraphTest, DotRendersTheGraphToSvgWithoutWarnings) {
   const char* world = "Qel::Graphics::World";
   const char* node = "Qel::Graphics::RenderNode";
   const char* list =
@@ -264,23 +367,128 @@ TEST(GraphTest, DotRendersTheGraphToSvgWithoutWarnings) {
   }
   ASSERT_GT(edgeCount, 25);
 
-  QduTest::TempFolder folder("qdu-graph");
-  const auto input = folder / "types.dot";
-  const auto output = folder / "types.svg";
-  const auto errors = folder / "dot.err";
-  { std::ofstream(input, std::ios::binary) << Graph(r); }
-  const std::string command = "'" + dot + "' -Tsvg '" + input.string() + "' -o '" + output.string() + "' 2>'" +
-                              errors.string() + "'";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << command;
-  EXPECT_EQ(WEXITSTATUS(status), 0) << QduTest::ReadBytes(errors);
-  EXPECT_EQ(QduTest::ReadBytes(errors), "");
-
-  const std::string svg = QduTest::ReadBytes(output);
+  const std::string svg = RenderSvg(Graph(r));
   EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_NE(svg.find("<title>Type Graph</title>"), std::string::npos);
   EXPECT_EQ(CountOf(svg, "class=\"node\""), r.mTypes.mCount);
   EXPECT_EQ(CountOf(svg, "class=\"edge\""), edgeCount);
+}
+
+// What dot drew for one node of an SVG rendering: its name (the node id) and
+// the texts of its fields in order, entities decoded, and how many lines
+// separate its fields.
+struct SvgNode {
+  std::string title;
+  std::vector<std::string> texts;
+  int separators = 0;
+};
+
+std::string DecodeXml(const std::string& text) {
+  std::string decoded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t end = text[i] == '&' ? text.find(';', i) : std::string::npos;
+    if (end == std::string::npos) {
+      decoded += text[i];
+      continue;
+    }
+    const std::string entity = text.substr(i + 1, end - i - 1);
+    if (entity == "lt") decoded += '<';
+    else if (entity == "gt") decoded += '>';
+    else if (entity == "amp") decoded += '&';
+    else if (entity == "quot") decoded += '"';
+    else if (entity == "apos") decoded += '\'';
+    else if (entity.size() > 2 && entity[0] == '#' && entity[1] == 'x') decoded += char(std::stoi(entity.substr(2), nullptr, 16));
+    else if (entity.size() > 1 && entity[0] == '#') decoded += char(std::stoi(entity.substr(1)));
+    else decoded += "&" + entity + ";";
+    i = end;
+  }
+  return decoded;
+}
+
+// The text between the first `open` at or after `from` (through the end of
+// its tag) and the next `close`; `from` moves past it. Empty and npos when
+// there is none.
+std::string Element(const std::string& svg, const std::string& open, const std::string& close, std::size_t& from) {
+  std::size_t start = svg.find(open, from);
+  if (start != std::string::npos) start = svg.find('>', start);
+  const std::size_t end = start == std::string::npos ? std::string::npos : svg.find(close, start);
+  if (end == std::string::npos) {
+    from = std::string::npos;
+    return "";
+  }
+  from = end + close.size();
+  return svg.substr(start + 1, end - start - 1);
+}
+
+std::vector<SvgNode> SvgNodes(const std::string& svg) {
+  std::vector<SvgNode> nodes;
+  for (std::size_t at = 0; at != std::string::npos;) {
+    const std::string group = Element(svg, "<g id=\"node", "</g>", at);
+    if (at == std::string::npos) break;
+    SvgNode node;
+    std::size_t in = 0;
+    node.title = DecodeXml(Element(group, "<title", "</title>", in));
+    for (std::size_t t = in; t != std::string::npos;) {
+      const std::string text = Element(group, "<text", "</text>", t);
+      if (t != std::string::npos) node.texts.push_back(DecodeXml(text));
+    }
+    node.separators = CountOf(group, "<polyline");
+    nodes.push_back(node);
+  }
+  return nodes;
+}
+
+TEST(GraphTest, DotDrawsNamesWithEverySpecialCharacterAsWritten) {
+  // Each type has bytes of its own, so that its node can be told by them
+  // whatever dot made of its name.
+  const int kTypes = sizeof kSpecialNames / sizeof kSpecialNames[0];
+  RecordMemory r;
+  r.RecordObject("Hub", "Hub", 1000, 1, true);
+  r.Push("Hub");
+  for (int i = 0; i < kTypes; ++i) r.RecordObject(kSpecialNames[i].name, kSpecialNames[i].name, 10 + i, 1, true);
+  r.Pop();
+  // Special names at both ends of an edge, and a name that refers to itself.
+  const auto special = [](int i) { return kSpecialNames[i].name; };
+  r.Push(special(3));  // Tail\ -> Quoted<"text">
+  r.RecordObject(special(2), special(2), 8, 1, false);
+  r.Pop();
+  r.Push(special(5));  // Pipe|Field -> Tail\ and -> Odd<...>
+  r.RecordObject(special(3), special(3), 8, 1, false);
+  r.RecordObject(special(6), special(6), 8, 1, false);
+  r.Pop();
+  r.Push(special(1));  // {unnamed type#1} -> itself
+  r.RecordObject(special(1), special(1), 8, 1, false);
+  r.Pop();
+
+  const std::vector<SvgNode> nodes = SvgNodes(RenderSvg(Graph(r)));
+  ASSERT_EQ(static_cast<int>(nodes.size()), r.mTypes.mCount);  // every edge end named a declared node
+  for (const SvgNode& node : nodes) {
+    // The label: the name (one line per ','), one field per child type (or
+    // an empty one), then bytes, objects, references and the average.
+    ASSERT_GE(node.texts.size(), 5u);
+    const std::string bytes = node.texts[node.texts.size() - 4];
+    const char* name = bytes == "1000" ? "Hub" : nullptr;
+    const char* escaped = name;
+    for (int i = 0; i < kTypes; ++i) {
+      if (bytes == std::to_string(10 + i)) name = kSpecialNames[i].name, escaped = kSpecialNames[i].escaped;
+    }
+    ASSERT_NE(name, nullptr) << "a node of " << bytes << " bytes";
+    SCOPED_TRACE(name);
+    // The id as dot read it: a quoted string keeps every backslash but the
+    // one before '"'.
+    std::string id;
+    for (const char* p = escaped; *p; ++p) {
+      if (!(p[0] == '\\' && p[1] == '"')) id += *p;
+    }
+    EXPECT_EQ(node.title, id);
+    const int children = r.GetTypeData(name)->mChildCounts.mCount;
+    const std::size_t ports = children > 0 ? children : 1;
+    EXPECT_EQ(node.separators, static_cast<int>(4 + ports));  // no field beyond those
+    ASSERT_GE(node.texts.size(), ports + 4);
+    std::string drawn;
+    for (std::size_t i = 0; i + ports + 4 < node.texts.size(); ++i) drawn += node.texts[i];
+    EXPECT_EQ(drawn, name);
+  }
 }
 
 }  // namespace

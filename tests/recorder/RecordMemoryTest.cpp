@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,73 @@ TEST(RecordMemoryTest, RankIsTheDeepestDepthSeen) {
   r.RecordObject("T", "T", 1, 1, false);
   r.Pop();
   EXPECT_EQ(r.GetTypeData("T")->mRank, 3);
+}
+
+TEST(RecordMemoryTest, ARepeatedVisitDeeperThanTheFirstRaisesTheRank) {
+  RecordMemory r;
+  r.Push("Frame");
+  r.RecordObject("T", "T", 1, 1, true);  // first visit at depth 1
+  r.Push("Frame");
+  r.Push("Frame");
+  r.RecordObject("T", "T", 1, 1, false);  // met again at depth 3
+  for (int i = 0; i < 3; ++i) r.Pop();
+  EXPECT_EQ(r.GetTypeData("T")->mRank, 3);
+}
+
+TEST(RecordMemoryTest, NamesThatShareATypeMemoSlotKeepTheirOwnRecords) {
+  // The memo slot of a name is its address divided by 8, modulo 256: names
+  // 2048 bytes apart share one, names 8 bytes apart do not.
+  alignas(8) static char text[4 * 2048];
+  const char* names[] = {text, text + 2048, text + 4096, text + 8};
+  std::snprintf(text, 8, "Alpha");
+  std::snprintf(text + 2048, 8, "Beta");
+  std::snprintf(text + 4096, 8, "Gamma");
+  std::snprintf(text + 8, 8, "Delta");
+  RecordMemory r;
+  for (int round = 1; round <= 3; ++round) {
+    for (int i = 0; i < 4; ++i) r.RecordObject(names[i], names[i], 10 * (i + 1), 1, true);
+  }
+  EXPECT_EQ(r.mTypes.mCount, 4);
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(names[i]);
+    const auto* d = Resolved(r, names[i], names[i]);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mCount, 3u);
+    EXPECT_EQ(d->mSize, 30u * (i + 1));
+    EXPECT_EQ(r.GetTypeData(names[i])->mResolved.mCount, 1);  // no other type's name landed here
+  }
+}
+
+TEST(RecordMemoryTest, ANullTypeNameIsATypeLikeAnyOther) {
+  RecordMemory r;
+  r.RecordObject(nullptr, "B", 5, 1, true);
+  r.RecordObject(nullptr, "B", 5, 1, false);
+  ASSERT_EQ(r.mTypes.mCount, 1);
+  EXPECT_EQ(r.mTypes.GetAt(0)->mKey, nullptr);
+  ASSERT_NE(r.mTypes.GetAt(0)->mValue, nullptr);
+  const auto* d = Resolved(r, nullptr, "B");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->mCount, 1u);
+  EXPECT_EQ(d->mRefCount, 2u);
+}
+
+TEST(RecordMemoryTest, ANullNameThatMovesItsBucketLeavesTheOtherNamesExact) {
+  // A null name hashes to 0; "1" and "Z" hash to 82 and 123 (c + 33 for one
+  // byte c), so all three share bucket 0 of 41. The bucket grows from 2 to 6
+  // entries when the null name arrives, moving the entry of "Z" that was
+  // looked up just before.
+  const char* names[] = {"1", "Z", nullptr, "Z"};
+  RecordMemory r;
+  for (const char* name : names) r.RecordObject("T", name, 1, 1, true);  // the static name map of T
+  r.Push("Parent");
+  for (const char* name : names) r.RecordObject(name, "T", 1, 1, true);  // the child map of Parent
+  r.Pop();
+  EXPECT_EQ(Resolved(r, "T", "1")->mRefCount, 1u);
+  EXPECT_EQ(Resolved(r, "T", "Z")->mRefCount, 2u);
+  EXPECT_EQ(Resolved(r, "T", nullptr)->mRefCount, 1u);
+  EXPECT_EQ(ChildCount(r, "Parent", "1"), 1u);
+  EXPECT_EQ(ChildCount(r, "Parent", "Z"), 2u);
+  EXPECT_EQ(ChildCount(r, "Parent", nullptr), 1u);
 }
 
 TEST(RecordMemoryTest, EqualNameTextReachesOneRecordUnderTheFirstPointer) {
