@@ -238,18 +238,25 @@ TEST_F(DeviceDirect3DWalkersTest, QueriesRecordOnlyThemselvesAndTheirAttachments
 
 // ---- Device buffers. --------------------------------------------------------
 
-// A device buffer of an owner of the given type, with its first Direct3D
-// buffer and, when `both`, another as its last (Direct3D 9 has one only); the
-// kinds the owner's words were asked for.
-template <class DeviceBuffer, class Direct3DBuffer, class Owner>
-std::vector<int> WalkDeviceBuffer(RecordMemory& r, bool both) {
+// A device buffer of `owner` (null: one that has lost its owner), with its
+// first Direct3D buffer and, when `both`, another as its last (Direct3D 9 has
+// one only).
+template <class DeviceBuffer, class Direct3DBuffer>
+void WalkDeviceBufferOf(decltype(DeviceBuffer::BufferLinks::mOwner) owner, RecordMemory& r, bool both) {
   Direct3DBuffer buffers[2];
-  Owner owner;
   DeviceBuffer device;
-  device.Links().mOwner = &owner;
+  device.Links().mOwner = owner;
   device.Links().mBuffers[0] = &buffers[0];
   if (both) device.Links().mBuffers[std::size(device.Links().mBuffers) - 1] = &buffers[1];
   Walk(&device, r);
+}
+
+// The same with an owner of the given type; the kinds its words were asked
+// for.
+template <class DeviceBuffer, class Direct3DBuffer, class Owner>
+std::vector<int> WalkDeviceBuffer(RecordMemory& r, bool both) {
+  Owner owner;
+  WalkDeviceBufferOf<DeviceBuffer, Direct3DBuffer>(&owner, r, both);
   return owner.mKindsAsked;
 }
 
@@ -316,6 +323,48 @@ TEST_F(DeviceDirect3DWalkersTest, DeviceBuffersRecordEachDirect3DBufferWithTheir
     ASSERT_NE(all, nullptr);
     EXPECT_EQ(all->mCount, c.buffersWithBoth);
     EXPECT_EQ(all->mSize, c.buffersWithBoth * c.bytes);
+  }
+}
+
+// A device buffer that has lost its owner, with every Direct3D buffer set.
+template <class DeviceBuffer, class Direct3DBuffer>
+void WalkOwnerlessDeviceBuffer(RecordMemory& r) {
+  WalkDeviceBufferOf<DeviceBuffer, Direct3DBuffer>(nullptr, r, true);
+}
+
+TEST_F(DeviceDirect3DWalkersTest, ADeviceBufferWithoutOwnerRecordsItsDirect3DBuffersWithNoBytes) {
+  const struct {
+    const char* device;
+    void (*walk)(RecordMemory&);
+    const char* name;
+    std::uint64_t buffers;
+  } cases[] = {
+      {"Qel::Devices::VertexDeviceBufferDx9", &WalkOwnerlessDeviceBuffer<D::VertexDeviceBufferDx9, IDirect3DVertexBuffer9>,
+       "IDirect3DVertexBuffer9", 1},
+      {"Qel::Devices::VertexDeviceBufferDx10", &WalkOwnerlessDeviceBuffer<D::VertexDeviceBufferDx10, ID3D10Buffer>,
+       "Dx10 VertexDeviceBuffer", 2},
+      {"Qel::Devices::VertexDeviceBufferDx11", &WalkOwnerlessDeviceBuffer<D::VertexDeviceBufferDx11, ID3D11Buffer>,
+       "Dx11 VertexDeviceBuffer", 2},
+      {"Qel::Devices::IndexDeviceBufferDx9", &WalkOwnerlessDeviceBuffer<D::IndexDeviceBufferDx9, IDirect3DIndexBuffer9>,
+       "IDirect3DIndexBuffer9", 1},
+      {"Qel::Devices::IndexDeviceBufferDx10", &WalkOwnerlessDeviceBuffer<D::IndexDeviceBufferDx10, ID3D10Buffer>,
+       "Dx10 IndexDeviceBuffer", 2},
+      {"Qel::Devices::IndexDeviceBufferDx11", &WalkOwnerlessDeviceBuffer<D::IndexDeviceBufferDx11, ID3D11Buffer>,
+       "Dx11 IndexDeviceBuffer", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    RecordMemory recorder;
+    c.walk(recorder);
+    const auto* device = Own(recorder, c.device);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->mCount, 1u);
+    const auto* recorded = Direct3DRecord(recorder, c.name);
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->mCount, c.buffers);
+    EXPECT_EQ(recorded->mSize, 0u);
+    EXPECT_EQ(ChildCount(recorder, c.device, c.name), c.buffers);
+    EXPECT_EQ(recorder.mTypes.mCount, 2);
   }
 }
 
