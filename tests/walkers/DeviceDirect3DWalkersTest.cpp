@@ -429,6 +429,11 @@ TEST_F(DeviceDirect3DWalkersTest, BlobsRecordTheirDataUnderVoidPointerWithTheSiz
   ID3D10Blob without(nullptr, 12);
   ID3DXBuffer buffer(data + 8, 8);
   ID3DXBuffer bufferWithout(nullptr, 8);
+  // D3DX sizes are unsigned 32-bit: from 2^31 on, widening them with a sign
+  // would report nearly 2^64 bytes. Nothing reads the data.
+  ID3DXBuffer bufferOf2To31(data, 0x80000000u);
+  ID3DXBuffer bufferOfAll32Bits(data + 1, 0xFFFFFFFFu);
+  ID3D10Blob blobPast32Bits(data + 2, std::size_t{1} << 40);
   const WalkObjectImpl<ID3D10Blob> blobs;  // the blobs have no DefaultWalker
   const WalkObjectImpl<ID3DXBuffer> buffers;
 
@@ -444,6 +449,9 @@ TEST_F(DeviceDirect3DWalkersTest, BlobsRecordTheirDataUnderVoidPointerWithTheSiz
       {"a blob without data", blobs, &without, "ID3D10Blob", ~0ull},
       {"a D3DX buffer of 8 bytes", buffers, &buffer, "ID3DXBuffer", 8},
       {"a D3DX buffer without data", buffers, &bufferWithout, "ID3DXBuffer", ~0ull},
+      {"a D3DX buffer of 2^31 bytes", buffers, &bufferOf2To31, "ID3DXBuffer", 0x80000000ull},
+      {"a D3DX buffer of 2^32 - 1 bytes", buffers, &bufferOfAll32Bits, "ID3DXBuffer", 0xFFFFFFFFull},
+      {"a blob of 2^40 bytes", blobs, &blobPast32Bits, "ID3D10Blob", 1ull << 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
