@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 
 #include "QelObjects/IClone.h"
 
@@ -27,7 +29,14 @@ namespace ListDetail {
 
 // The growth rule of every list, stack and hash bucket: a full container grows
 // to twice its count plus two, so an empty one runs 0, 2, 6, 14, 30, ...
-inline int GrownCapacity(int count) { return count * 2 + 2; }
+// Worked out in 64 bits, since from a count of 2^30 - 1 on the product no
+// longer fits an int; there is then no capacity to grow to, and the growth
+// fails as one whose allocation yields nothing does.
+inline std::optional<int> GrownCapacity(int count) {
+  const std::int64_t grown = std::int64_t{count} * 2 + 2;
+  if (grown > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(grown);
+}
 
 // SetCapacity's steps, shared by lists and stacks: the buffer becomes exactly
 // n elements; the first min(n, count) elements survive in order. The old
@@ -55,7 +64,8 @@ template <class C, class E>
 void Append(C& container, const E& element) {
   if (container.mCount >= container.mCapacity) {
     const E value = element;  // the element may live in the buffer about to be freed
-    if (!container.SetCapacity(GrownCapacity(container.mCount))) return;
+    const std::optional<int> grown = GrownCapacity(container.mCount);
+    if (!grown || !container.SetCapacity(*grown)) return;
     container.mData[container.mCount++] = value;
     return;
   }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <typeinfo>
 #include <vector>
+
+#include "containers/Hash.h"
 
 #include "support/Tripwire.h"
 
@@ -15,6 +20,11 @@ using IntList = _ListBase<int, NoLifetime<int>>;
 using IntArray = _ArrayList<int, NoLifetime<int>>;
 using IntUnordered = _UnorderedList<int, NoLifetime<int>>;
 using IntStack = _Stack<int, NoLifetime<int>>;
+struct IntHasher {
+  static std::uint64_t Hash(int key) { return static_cast<std::uint64_t>(key); }
+  static bool Equal(int a, int b) { return a == b; }
+};
+using IntBucket = _HashTable<int, int, IntHasher>::ValueList;  // one bucket of a table
 
 template <class L>
 std::vector<int> Elements(const L& list) {
@@ -198,6 +208,61 @@ TEST(ListTest, GrowthInterruptedByAllocationFailureLeavesTheListUnchanged) {
   EXPECT_EQ(list.mCount, 2);
   EXPECT_EQ(list.mCapacity, 2);
   EXPECT_EQ(list.mData[1].value, 2);
+}
+
+TEST(ListTest, GrowthPastTheCapacityRangeHasNoCapacity) {
+  // 2 x count + 2, worked by hand; INT_MAX is 2^31 - 1.
+  const struct {
+    int count;
+    std::optional<int> grown;
+  } cases[] = {
+      {0, 2},
+      {6, 14},
+      {(1 << 30) - 2, INT_MAX - 1},  // the last count whose growth fits
+      {(1 << 30) - 1, std::nullopt},
+      {1 << 30, std::nullopt},
+      {INT_MAX, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    EXPECT_EQ(ListDetail::GrownCapacity(c.count), c.grown);
+  }
+}
+
+// A container of one element made to look full at `count`: an append needs a
+// capacity past what the 32-bit field holds, so it must fail as a failed
+// allocation does, before it touches the buffer. The true fields are put back
+// before the container is destroyed.
+template <class C>
+void ExpectAppendFailsWhenFullAt(int count) {
+  SCOPED_TRACE(count);
+  C container;
+  ASSERT_TRUE(container.SetCapacity(1));
+  int* buffer = container.mData;
+  buffer[0] = 41;
+  container.mCount = count;
+  container.mCapacity = count;
+  if constexpr (requires { container.Push(7); }) {
+    container.Push(7);
+  } else {
+    container.Add(7);
+  }
+  EXPECT_EQ(container.mData, buffer);
+  EXPECT_EQ(container.mCount, count);
+  EXPECT_EQ(container.mCapacity, count);
+  EXPECT_EQ(buffer[0], 41);
+  container.mCount = 0;
+  container.mCapacity = 1;
+}
+
+TEST(ListTest, AFullContainerWhoseGrowthPassesTheCapacityRangeDropsTheElement) {
+  // From 2^30 - 1 on, twice the count plus two exceeds INT_MAX.
+  for (const int count : {(1 << 30) - 1, 1 << 30, INT_MAX}) {
+    ExpectAppendFailsWhenFullAt<IntArray>(count);
+    ExpectAppendFailsWhenFullAt<IntUnordered>(count);
+    ExpectAppendFailsWhenFullAt<IntBucket>(count);
+    ExpectAppendFailsWhenFullAt<IntStack>(count);
+  }
 }
 
 }  // namespace

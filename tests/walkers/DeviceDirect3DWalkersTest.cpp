@@ -238,18 +238,25 @@ TEST_F(DeviceDirect3DWalkersTest, QueriesRecordOnlyThemselvesAndTheirAttachments
 
 // ---- Device buffers. --------------------------------------------------------
 
-// A device buffer of an owner of the given type, with its first Direct3D
-// buffer and, when `both`, another as its last (Direct3D 9 has one only); the
-// kinds the owner's words were asked for.
-template <class DeviceBuffer, class Direct3DBuffer, class Owner>
-std::vector<int> WalkDeviceBuffer(RecordMemory& r, bool both) {
+// A device buffer of `owner` (null: one that has lost its owner), with its
+// first Direct3D buffer and, when `both`, another as its last (Direct3D 9 has
+// one only).
+template <class DeviceBuffer, class Direct3DBuffer>
+void WalkDeviceBufferOf(decltype(DeviceBuffer::BufferLinks::mOwner) owner, RecordMemory& r, bool both) {
   Direct3DBuffer buffers[2];
-  Owner owner;
   DeviceBuffer device;
-  device.Links().mOwner = &owner;
+  device.Links().mOwner = owner;
   device.Links().mBuffers[0] = &buffers[0];
   if (both) device.Links().mBuffers[std::size(device.Links().mBuffers) - 1] = &buffers[1];
   Walk(&device, r);
+}
+
+// The same with an owner of the given type; the kinds its words were asked
+// for.
+template <class DeviceBuffer, class Direct3DBuffer, class Owner>
+std::vector<int> WalkDeviceBuffer(RecordMemory& r, bool both) {
+  Owner owner;
+  WalkDeviceBufferOf<DeviceBuffer, Direct3DBuffer>(&owner, r, both);
   return owner.mKindsAsked;
 }
 
@@ -319,6 +326,48 @@ TEST_F(DeviceDirect3DWalkersTest, DeviceBuffersRecordEachDirect3DBufferWithTheir
   }
 }
 
+// A device buffer that has lost its owner, with every Direct3D buffer set.
+template <class DeviceBuffer, class Direct3DBuffer>
+void WalkOwnerlessDeviceBuffer(RecordMemory& r) {
+  WalkDeviceBufferOf<DeviceBuffer, Direct3DBuffer>(nullptr, r, true);
+}
+
+TEST_F(DeviceDirect3DWalkersTest, ADeviceBufferWithoutOwnerRecordsItsDirect3DBuffersWithNoBytes) {
+  const struct {
+    const char* device;
+    void (*walk)(RecordMemory&);
+    const char* name;
+    std::uint64_t buffers;
+  } cases[] = {
+      {"Qel::Devices::VertexDeviceBufferDx9", &WalkOwnerlessDeviceBuffer<D::VertexDeviceBufferDx9, IDirect3DVertexBuffer9>,
+       "IDirect3DVertexBuffer9", 1},
+      {"Qel::Devices::VertexDeviceBufferDx10", &WalkOwnerlessDeviceBuffer<D::VertexDeviceBufferDx10, ID3D10Buffer>,
+       "Dx10 VertexDeviceBuffer", 2},
+      {"Qel::Devices::VertexDeviceBufferDx11", &WalkOwnerlessDeviceBuffer<D::VertexDeviceBufferDx11, ID3D11Buffer>,
+       "Dx11 VertexDeviceBuffer", 2},
+      {"Qel::Devices::IndexDeviceBufferDx9", &WalkOwnerlessDeviceBuffer<D::IndexDeviceBufferDx9, IDirect3DIndexBuffer9>,
+       "IDirect3DIndexBuffer9", 1},
+      {"Qel::Devices::IndexDeviceBufferDx10", &WalkOwnerlessDeviceBuffer<D::IndexDeviceBufferDx10, ID3D10Buffer>,
+       "Dx10 IndexDeviceBuffer", 2},
+      {"Qel::Devices::IndexDeviceBufferDx11", &WalkOwnerlessDeviceBuffer<D::IndexDeviceBufferDx11, ID3D11Buffer>,
+       "Dx11 IndexDeviceBuffer", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    RecordMemory recorder;
+    c.walk(recorder);
+    const auto* device = Own(recorder, c.device);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->mCount, 1u);
+    const auto* recorded = Direct3DRecord(recorder, c.name);
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->mCount, c.buffers);
+    EXPECT_EQ(recorded->mSize, 0u);
+    EXPECT_EQ(ChildCount(recorder, c.device, c.name), c.buffers);
+    EXPECT_EQ(recorder.mTypes.mCount, 2);
+  }
+}
+
 TEST_F(DeviceDirect3DWalkersTest, AVertexBufferReachesItsDeviceBufferThroughTheRegistry) {
   ID3D11Buffer direct3D;
   D::VertexBuffer buffer;
@@ -380,6 +429,11 @@ TEST_F(DeviceDirect3DWalkersTest, BlobsRecordTheirDataUnderVoidPointerWithTheSiz
   ID3D10Blob without(nullptr, 12);
   ID3DXBuffer buffer(data + 8, 8);
   ID3DXBuffer bufferWithout(nullptr, 8);
+  // D3DX sizes are unsigned 32-bit: from 2^31 on, widening them with a sign
+  // would report nearly 2^64 bytes. Nothing reads the data.
+  ID3DXBuffer bufferOf2To31(data, 0x80000000u);
+  ID3DXBuffer bufferOfAll32Bits(data + 1, 0xFFFFFFFFu);
+  ID3D10Blob blobPast32Bits(data + 2, std::size_t{1} << 40);
   const WalkObjectImpl<ID3D10Blob> blobs;  // the blobs have no DefaultWalker
   const WalkObjectImpl<ID3DXBuffer> buffers;
 
@@ -395,6 +449,9 @@ TEST_F(DeviceDirect3DWalkersTest, BlobsRecordTheirDataUnderVoidPointerWithTheSiz
       {"a blob without data", blobs, &without, "ID3D10Blob", ~0ull},
       {"a D3DX buffer of 8 bytes", buffers, &buffer, "ID3DXBuffer", 8},
       {"a D3DX buffer without data", buffers, &bufferWithout, "ID3DXBuffer", ~0ull},
+      {"a D3DX buffer of 2^31 bytes", buffers, &bufferOf2To31, "ID3DXBuffer", 0x80000000ull},
+      {"a D3DX buffer of 2^32 - 1 bytes", buffers, &bufferOfAll32Bits, "ID3DXBuffer", 0xFFFFFFFFull},
+      {"a blob of 2^40 bytes", blobs, &blobPast32Bits, "ID3D10Blob", 1ull << 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);

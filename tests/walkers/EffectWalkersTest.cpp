@@ -173,6 +173,30 @@ TEST_F(EffectWalkersTest, RenderEffectsWalkAttachmentsTheirEightSetsInOrderAndTh
   ExpectRenderEffectWalk<D::AFXEffect>();
 }
 
+TEST_F(EffectWalkersTest, DataWordsAreWidenedWithTheirSignBeforeTheyCountFourBytesEach) {
+  // 4 x the count sign-extended, as unsigned 64-bit: a negative count wraps the
+  // effect's size below 2^64. Widened with zeros, -1 would add 2^34 - 4.
+  const struct {
+    std::int32_t words;
+    std::uint64_t bytes;
+  } cases[] = {
+      {-1, 0xFFFFFFFFFFFFFFFCull},         // 2^64 - 4
+      {INT32_MIN, 0xFFFFFFFE00000000ull},  // 2^64 - 2^33
+      {INT32_MAX, 0x1FFFFFFFCull},         // 2^33 - 4: no 32-bit product
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    D::ARenderEffect effect;
+    effect.SetDataWordCount(c.words);
+    RecordMemory recorder;
+    Walk(&effect, recorder);
+    const auto* own = Own(recorder, NameOf<D::ARenderEffect>());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->mSize, sizeof(D::ARenderEffect) + c.bytes);
+    EXPECT_EQ(own->mElementSize, sizeof(D::ARenderEffect));
+  }
+}
+
 TEST_F(EffectWalkersTest, AnFXEffectWithThreeNamesInFourSlotsAddsTheirEightBytesAndWalksNamesAndFormatsFromTheThird) {
   Tracer<O::UString> names[3] = {Tracer<O::UString>(0, L"first"), Tracer<O::UString>(1, L"second"),
                                        Tracer<O::UString>(2, L"third")};

@@ -34,6 +34,17 @@ namespace O = Qel::Objects;
 class ObjectModelWalkersTest : public ::testing::Test {
  protected:
   void SetUp() override { TracerVisits().clear(); }
+
+  // A plane buffer recorded once, with no bytes: what a set records when the
+  // first virtual device has no plane count to give.
+  void ExpectPlaneBufferWithNoBytes() {
+    const auto* recorded = Own(r, "Qel::Objects::XPlane<float>*");
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->mSize, 0u);
+    EXPECT_EQ(recorded->mCount, 1u);
+    EXPECT_EQ(recorded->mElementSize, 176u);
+  }
+
   RecordMemory r;
 };
 
@@ -325,17 +336,40 @@ TEST_F(ObjectModelWalkersTest, PlaneSetsRecordTheirDevicePlanesWithTheFirstDevic
   EXPECT_EQ(Own(r, NameOf<O::XPlaneSet<double>>())->mSize, 2 * sizeof(O::XPlaneSet<double>));
 }
 
+// A device that has no plane-count source to hand out.
+class SourcelessDevice : public Qel::Devices::AVirtualDevice {
+ public:
+  Qel::Devices::APlaneCountSource* PlaneCountSource() override {
+    ++mSourceAsked;
+    return nullptr;
+  }
+  int mSourceAsked = 0;
+};
+
+TEST_F(ObjectModelWalkersTest, AFirstDeviceWithoutPlaneCountSourceLeavesThePlaneBufferWithNoBytes) {
+  SourcelessDevice device;
+  InstalledDevice installed(&device);
+  O::XPlane<float> planes[2];
+  O::XPlaneSet<float> set;
+  set.SetDevicePlanes(planes);
+  O::XPlaneSet<double> withoutPlanes;
+
+  Walk(&set, r);
+  Walk(&withoutPlanes, r);
+
+  ExpectPlaneBufferWithNoBytes();
+  EXPECT_EQ(device.mSourceAsked, 2);  // also for the set without planes
+  EXPECT_EQ(Own(r, NameOf<O::XPlaneSet<float>>())->mSize, sizeof(O::XPlaneSet<float>));
+  EXPECT_EQ(Own(r, NameOf<O::XPlaneSet<double>>())->mCount, 1u);
+}
+
 TEST_F(ObjectModelWalkersTest, WithoutAVirtualDeviceThePlaneBufferIsRecordedWithNoBytes) {
   ASSERT_EQ(Qel::Devices::Sys::VirtualDevices().mCount, 0);
   O::XPlane<float> planes[2];
   O::XPlaneSet<float> set;
   set.SetDevicePlanes(planes);
   Walk(&set, r);
-  const auto* recorded = Own(r, "Qel::Objects::XPlane<float>*");
-  ASSERT_NE(recorded, nullptr);
-  EXPECT_EQ(recorded->mSize, 0u);
-  EXPECT_EQ(recorded->mCount, 1u);
-  EXPECT_EQ(recorded->mElementSize, 176u);
+  ExpectPlaneBufferWithNoBytes();
 }
 
 // ---- Types whose walk follows nothing. ----------------------------------------

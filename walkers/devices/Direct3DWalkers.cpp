@@ -68,9 +68,11 @@ void SwapChainMembers(SwapChain* object, RecordMemory* recorder, std::uint64_t& 
 }
 
 // What a device buffer's Direct3D buffers hold, as its owner tells: the owner's
-// words on the device, or its index data, each a signed 32-bit count.
-std::uint64_t DeviceBytesOf(VertexBuffer* owner) { return BufferBytes(owner->DeviceWordCount(0), 4); }
-std::uint64_t DeviceBytesOf(AIndexBuffer* owner) { return BufferBytes(owner->IndexDataSize(), 1); }
+// words on the device, or its index data, each a signed 32-bit count. A device
+// buffer that has lost its owner has no one to ask: its buffers are recorded
+// with no bytes.
+std::uint64_t DeviceBytesOf(VertexBuffer* owner) { return owner ? BufferBytes(owner->DeviceWordCount(0), 4) : 0; }
+std::uint64_t DeviceBytesOf(AIndexBuffer* owner) { return owner ? BufferBytes(owner->IndexDataSize(), 1) : 0; }
 
 // Each Direct3D buffer of a device buffer, from the first, under `name`, with
 // the owner's count asked anew for each.

@@ -107,12 +107,14 @@ QDU_MEMBER_TABLE(Qel::Objects::Image<double>) { ImageMembers(object, recorder, s
 
 namespace {
 
-// How many planes a device plane set holds, as the first virtual device says.
-// With no virtual device there is no count to ask for: 0, rather than a read
-// past the end of the empty list.
+// How many planes a device plane set holds, as the first virtual device's
+// plane-count source says. With no virtual device, or a device without a
+// source, there is no count to ask for: 0, rather than a read past the end of
+// the empty list or a call through null.
 std::int32_t DevicePlaneCount() {
   Qel::Devices::AVirtualDevice* first = Qel::Devices::Sys::VirtualDevices().GetAt(0);
-  return first ? first->PlaneCountSource()->DevicePlaneCount(0) : 0;
+  Qel::Devices::APlaneCountSource* source = first ? first->PlaneCountSource() : nullptr;
+  return source ? source->DevicePlaneCount(0) : 0;
 }
 
 }  // namespace
