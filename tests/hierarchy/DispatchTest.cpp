@@ -8,8 +8,9 @@
 #include <string>
 
 #include "hierarchy/Allocations.h"
-#include "hierarchy/TestSupport.h"
+#include "hierarchy/InternalEgg.h"
 #include "hierarchy/TestHierarchy.h"
+#include "hierarchy/TestSupport.h"
 
 namespace {
 
@@ -192,6 +193,33 @@ TEST(DispatchTest, AnAnswerThatCannotBeStoredLeavesTheCacheAsItWas) {
   WalkByDynamicType<Insect>(&moth, &r);
   EXPECT_EQ(map->mCount, entries + 1);
   EXPECT_NE(Resolved(r, "QduTest::Moth", "QduTest::Insect"), nullptr);
+}
+
+TEST(DispatchTest, ClassesOfOneNameWithInternalLinkageGetAnswersOfTheirOwn) {
+  const InternalEgg eggs[] = {EggOfUnitA(), EggOfUnitB()};
+  // What makes them easy to mix up: one mangled text, two layouts.
+  ASSERT_STREQ(eggs[0].type->name(), eggs[1].type->name());
+  ASSERT_NE(Distance(eggs[0].met, eggs[0].walked), Distance(eggs[1].met, eggs[1].walked));
+  ASSERT_NE(eggs[0].size, eggs[1].size);
+  EXPECT_STRNE(rtti::DecoratedName(*eggs[0].type), rtti::DecoratedName(*eggs[1].type));
+  for (const auto& egg : eggs) {
+    SCOPED_TRACE(&egg == &eggs[0] ? "unit A" : "unit B");
+    RecordMemory r;
+    WalkByDynamicType(egg.met, &r);
+    const auto* d = Resolved(r, "(anonymous namespace)::Egg", "(anonymous namespace)::Egg");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mSize, egg.size);  // the static size of the unit's own walker
+    EXPECT_FALSE(r.AddVisited(egg.walked));
+
+    const auto* entry = Cached<Nest>(rtti::DecoratedName(*egg.type));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mClassData, egg.walker);
+    EXPECT_EQ(entry->mOffset, Distance(egg.met, egg.walked));
+  }
+  EXPECT_EQ(H<Nest>::mClassDataCache->mMap->mCount, 2);
+  // Resolution gave each Egg a subclass list of its own, too.
+  ASSERT_NE(eggs[0].subClassList(), nullptr);
+  EXPECT_NE(eggs[0].subClassList(), eggs[1].subClassList());
 }
 
 }  // namespace

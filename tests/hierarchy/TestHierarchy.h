@@ -75,6 +75,11 @@ struct Insect {
 };
 struct Ant : Insect {};
 struct Moth : Insect {};
+// The base of classes of one name with internal linkage (InternalEgg.h).
+struct Nest {
+  virtual ~Nest() = default;
+  int eggs = 0;
+};
 
 // Hierarchies that the second test module shares with the test program.
 struct Reptile {  // the program has no registrations for it; the module has one
@@ -115,6 +120,7 @@ QDU_TEST_WALKER(QduTest::Plain)
 QDU_TEST_WALKER(QduTest::PlainChild)
 QDU_TEST_WALKER(QduTest::Kennel)
 QDU_TEST_WALKER(QduTest::Insect)
+QDU_TEST_WALKER(QduTest::Nest)
 QDU_TEST_WALKER(QduTest::Reptile)
 QDU_TEST_WALKER(QduTest::Gecko)
 QDU_TEST_WALKER(QduTest::Vehicle)

@@ -56,6 +56,9 @@ template <>
 void WalkObjectImpl<Insect>::WalkObject(Insect*, RecordMemory*, std::uint64_t&) {}
 
 template <>
+void WalkObjectImpl<Nest>::WalkObject(Nest*, RecordMemory*, std::uint64_t&) {}
+
+template <>
 void WalkObjectImpl<Reptile>::WalkObject(Reptile*, RecordMemory*, std::uint64_t&) {}
 
 template <>
