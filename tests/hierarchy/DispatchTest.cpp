@@ -195,6 +195,42 @@ TEST(DispatchTest, AnAnswerThatCannotBeStoredLeavesTheCacheAsItWas) {
   EXPECT_NE(Resolved(r, "QduTest::Moth", "QduTest::Insect"), nullptr);
 }
 
+TEST(DispatchTest, AnObjectWithTwoPartsOfTheBaseIsWalkedAtOnePartThroughEither) {
+  Pegasus pegasus;
+  Hippogriff hippogriff;
+  const struct {
+    const char* row;
+    Animal* first;   // the part through which the run-time type is first met
+    Animal* second;  // its other Animal part
+    const char* runtimeName;
+    const void* walked;  // the Bird part, which resolution finds through either
+  } cases[] = {
+      {"the part at the object's address first", static_cast<Mammal*>(&pegasus), static_cast<Bird*>(&pegasus),
+       "QduTest::Pegasus", static_cast<Bird*>(&pegasus)},
+      {"the part above it first", static_cast<Bird*>(&hippogriff), static_cast<Mammal*>(&hippogriff),
+       "QduTest::Hippogriff", static_cast<Bird*>(&hippogriff)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ASSERT_NE(static_cast<void*>(c.first), static_cast<void*>(c.second));
+    for (Animal* met : {c.first, c.second}) {
+      SCOPED_TRACE(met == c.first ? "met first" : "met second, a cache hit");
+      RecordMemory r;
+      WalkByDynamicType(met, &r);
+      const auto* d = Resolved(r, c.runtimeName, "QduTest::Bird");
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->mSize, sizeof(Bird));
+      EXPECT_EQ(r.mVisited.mCount, 1);
+      EXPECT_FALSE(r.AddVisited(c.walked));  // Walk was given the Bird part
+    }
+    // One entry, whose offset is that of the part met first.
+    const auto* entry = Cached<Animal>(rtti::DecoratedName(typeid(*c.first)));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mClassData, &WalkObjectImpl<Bird>::DefaultWalker);
+    EXPECT_EQ(entry->mOffset, Distance(c.first, c.walked));
+  }
+}
+
 TEST(DispatchTest, ClassesOfOneNameWithInternalLinkageGetAnswersOfTheirOwn) {
   const InternalEgg eggs[] = {EggOfUnitA(), EggOfUnitB()};
   // What makes them easy to mix up: one mangled text, two layouts.

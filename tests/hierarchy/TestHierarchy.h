@@ -55,6 +55,10 @@ struct Chimera : Fish, Bird {};
 // Derived from two entries of Animal's list, against the table's rule: gets
 // the walker of the entry tried first, even though the other path goes deeper.
 struct Griffin : Dog, Bird {};
+// Two Animal parts, each resolving to the Bird part, for the dispatch test
+// that meets each object through both: one type for each part met first.
+struct Pegasus : Mammal, Bird {};
+struct Hippogriff : Mammal, Bird {};
 
 struct Plain {  // no virtual functions
   int value = 0;
