@@ -175,24 +175,24 @@ TEST(DispatchTest, MemberPointersAreWalkedByDynamicTypeAsObjectsOfTheirOwn) {
 }
 
 TEST(DispatchTest, AnAnswerThatCannotBeStoredLeavesTheCacheAsItWas) {
-  Insect warmUp;
-  Moth moth;
+  Larva warmUp;
+  Caterpillar caterpillar;
   RecordMemory r;
-  WalkByDynamicType(&warmUp, &r);  // the cache, its map and Insect's list exist now
-  auto* map = H<Insect>::mClassDataCache->mMap;
-  const char* key = rtti::DecoratedNameOf<Moth>();
+  WalkByDynamicType(&warmUp, &r);  // the cache, its map and Larva's list exist now
+  auto* map = H<Larva>::mClassDataCache->mMap;
+  const char* key = rtti::DecoratedNameOf<Caterpillar>();
   auto* bucket = map->BucketOf(key);
-  ASSERT_EQ(bucket->mCount, bucket->mCapacity) << "Moth's bucket has room, so storing it needs no growth";
+  ASSERT_EQ(bucket->mCount, bucket->mCapacity) << "Caterpillar's bucket has room, so storing it needs no growth";
   const int entries = map->mCount;
   QduTest::Allocations::FailAfter(0);
-  EXPECT_THROW(WalkByDynamicType<Insect>(&moth, &r), std::bad_alloc);
+  EXPECT_THROW(WalkByDynamicType<Larva>(&caterpillar, &r), std::bad_alloc);
   EXPECT_EQ(map->mCount, entries);
   EXPECT_EQ(map->Find(key), nullptr);
-  EXPECT_EQ(r.mTypes.Find("QduTest::Moth"), nullptr);  // the entry is stored before the walk starts
+  EXPECT_EQ(r.mTypes.Find("QduTest::Caterpillar"), nullptr);  // the entry is stored before the walk starts
 
-  WalkByDynamicType<Insect>(&moth, &r);
+  WalkByDynamicType<Larva>(&caterpillar, &r);
   EXPECT_EQ(map->mCount, entries + 1);
-  EXPECT_NE(Resolved(r, "QduTest::Moth", "QduTest::Insect"), nullptr);
+  EXPECT_NE(Resolved(r, "QduTest::Caterpillar", "QduTest::Larva"), nullptr);
 }
 
 TEST(DispatchTest, AnObjectWithTwoPartsOfTheBaseIsWalkedAtOnePartThroughEither) {

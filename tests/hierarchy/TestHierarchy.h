@@ -73,12 +73,16 @@ struct Kennel {
   Plain* plain = nullptr;
 };
 
-// For dispatch through a base type that no other test uses.
+// Bases for dispatch that no other test uses, one per test that reads what
+// its cache holds.
 struct Insect {
   virtual ~Insect() = default;
 };
 struct Ant : Insect {};
-struct Moth : Insect {};
+struct Larva {
+  virtual ~Larva() = default;
+};
+struct Caterpillar : Larva {};
 // The base of classes of one name with internal linkage (InternalEgg.h).
 struct Nest {
   virtual ~Nest() = default;
@@ -102,6 +106,15 @@ struct Car : Vehicle {
 struct Truck : Vehicle {
   double load = 0;
 };
+struct Boat {  // the program registers Canoe at load, the module Ferry at its load; both walk it
+  virtual ~Boat() = default;
+};
+struct Canoe : Boat {
+  int paddles = 2;
+};
+struct Ferry : Boat {
+  double decks[2] = {};
+};
 
 }  // namespace QduTest
 
@@ -124,12 +137,16 @@ QDU_TEST_WALKER(QduTest::Plain)
 QDU_TEST_WALKER(QduTest::PlainChild)
 QDU_TEST_WALKER(QduTest::Kennel)
 QDU_TEST_WALKER(QduTest::Insect)
+QDU_TEST_WALKER(QduTest::Larva)
 QDU_TEST_WALKER(QduTest::Nest)
 QDU_TEST_WALKER(QduTest::Reptile)
 QDU_TEST_WALKER(QduTest::Gecko)
 QDU_TEST_WALKER(QduTest::Vehicle)
 QDU_TEST_WALKER(QduTest::Car)
 QDU_TEST_WALKER(QduTest::Truck)
+QDU_TEST_WALKER(QduTest::Boat)
+QDU_TEST_WALKER(QduTest::Canoe)
+QDU_TEST_WALKER(QduTest::Ferry)
 
 #undef QDU_TEST_WALKER
 
