@@ -142,17 +142,30 @@ class __attribute__((visibility("hidden"))) ClassHierarchy<WalkObjectImpl<T>> {
     ClassDataUtilities::GetClassData(mClassDataCache);
     ClassDataCache& cache = *mClassDataCache;
     if (!cache.mMap) cache.CreateMap();
+    const void* complete = CompleteObject(object);
     const IWalkObject* walker;
     void* walked = object;
     if (const auto* hit = cache.mMap->Find(key)) {
       walker = hit->mValue.mClassData;
-      walked = static_cast<char*>(walked) + hit->mValue.mOffset;
+      walked = ClassDataCache::PartExpected(hit->mValue, object, complete);
     } else {
       walker = ResolveSubClass(object, &walked);
       if (!walker) walker = &WalkObjectImpl<T>::DefaultWalker;  // at the object's own address
-      cache.Add(key, walker, object, walked);
+      cache.Add(key, walker, object, walked, complete);
     }
     walker->Walk(walked, recorder);
+  }
+
+ private:
+  // The complete object that `object` is a part of, as far as T can tell:
+  // reading the offset that the vtable holds costs no type test. Without
+  // virtual functions every object counts as its own complete object.
+  static const void* CompleteObject(T* object) {
+    if constexpr (std::is_polymorphic_v<T>) {
+      return dynamic_cast<const void*>(object);
+    } else {
+      return object;
+    }
   }
 };
 

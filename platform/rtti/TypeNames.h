@@ -17,11 +17,34 @@ namespace rtti {
 // of the mangled name, and allocates nothing.
 const char* ReadableName(const std::type_info& type);
 
-// The mangled name, without the '*' that g++ puts before names it means to
-// compare by address only.
+// The decorated name of a type whose mangled name g++ marks as internal: the
+// mangled text followed by '@' and the address of the type information. Built
+// once per type; every later call, from any thread, is one lock-free probe
+// and returns the same pointer.
+const char* InternalDecoratedName(const std::type_info& type);
+
+namespace detail {
+
+// std::type_info keeps the raw mangled name in a protected member; only a
+// derived class may name it, and the pointer to member then reads it from any
+// type_info. name() hides the one character that tells internal names apart.
+struct RawTypeName : std::type_info {
+  static constexpr const char* std::type_info::*kName = &RawTypeName::__name;
+};
+
+}  // namespace detail
+
+// The decorated name, one string per type with the same text in every module
+// for types with external linkage: the mangled name as name() gives it.
+//
+// g++ puts a '*' before the mangled name of a type with internal linkage
+// (name() drops it) and compares such types by address only: a class in an
+// unnamed namespace has one mangled text in every translation unit that
+// defines one of that name. Keyed by that text, two such classes would share
+// one dispatch answer, so their decorated name carries the type's identity.
 inline const char* DecoratedName(const std::type_info& type) {
-  const char* name = type.name();
-  return name[0] == '*' ? name + 1 : name;
+  const char* raw = type.*detail::RawTypeName::kName;
+  return raw[0] == '*' ? InternalDecoratedName(type) : raw;
 }
 
 // The readable name of a static type, looked up once per module.

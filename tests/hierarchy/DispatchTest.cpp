@@ -8,8 +8,9 @@
 #include <string>
 
 #include "hierarchy/Allocations.h"
-#include "hierarchy/TestSupport.h"
+#include "hierarchy/InternalEgg.h"
 #include "hierarchy/TestHierarchy.h"
+#include "hierarchy/TestSupport.h"
 
 namespace {
 
@@ -174,24 +175,87 @@ TEST(DispatchTest, MemberPointersAreWalkedByDynamicTypeAsObjectsOfTheirOwn) {
 }
 
 TEST(DispatchTest, AnAnswerThatCannotBeStoredLeavesTheCacheAsItWas) {
-  Insect warmUp;
-  Moth moth;
+  Larva warmUp;
+  Caterpillar caterpillar;
   RecordMemory r;
-  WalkByDynamicType(&warmUp, &r);  // the cache, its map and Insect's list exist now
-  auto* map = H<Insect>::mClassDataCache->mMap;
-  const char* key = rtti::DecoratedNameOf<Moth>();
+  WalkByDynamicType(&warmUp, &r);  // the cache, its map and Larva's list exist now
+  auto* map = H<Larva>::mClassDataCache->mMap;
+  const char* key = rtti::DecoratedNameOf<Caterpillar>();
   auto* bucket = map->BucketOf(key);
-  ASSERT_EQ(bucket->mCount, bucket->mCapacity) << "Moth's bucket has room, so storing it needs no growth";
+  ASSERT_EQ(bucket->mCount, bucket->mCapacity) << "Caterpillar's bucket has room, so storing it needs no growth";
   const int entries = map->mCount;
   QduTest::Allocations::FailAfter(0);
-  EXPECT_THROW(WalkByDynamicType<Insect>(&moth, &r), std::bad_alloc);
+  EXPECT_THROW(WalkByDynamicType<Larva>(&caterpillar, &r), std::bad_alloc);
   EXPECT_EQ(map->mCount, entries);
   EXPECT_EQ(map->Find(key), nullptr);
-  EXPECT_EQ(r.mTypes.Find("QduTest::Moth"), nullptr);  // the entry is stored before the walk starts
+  EXPECT_EQ(r.mTypes.Find("QduTest::Caterpillar"), nullptr);  // the entry is stored before the walk starts
 
-  WalkByDynamicType<Insect>(&moth, &r);
+  WalkByDynamicType<Larva>(&caterpillar, &r);
   EXPECT_EQ(map->mCount, entries + 1);
-  EXPECT_NE(Resolved(r, "QduTest::Moth", "QduTest::Insect"), nullptr);
+  EXPECT_NE(Resolved(r, "QduTest::Caterpillar", "QduTest::Larva"), nullptr);
+}
+
+TEST(DispatchTest, AnObjectWithTwoPartsOfTheBaseIsWalkedAtOnePartThroughEither) {
+  Pegasus pegasus;
+  Hippogriff hippogriff;
+  const struct {
+    const char* row;
+    Animal* first;   // the part through which the run-time type is first met
+    Animal* second;  // its other Animal part
+    const char* runtimeName;
+    const void* walked;  // the Bird part, which resolution finds through either
+  } cases[] = {
+      {"the part at the object's address first", static_cast<Mammal*>(&pegasus), static_cast<Bird*>(&pegasus),
+       "QduTest::Pegasus", static_cast<Bird*>(&pegasus)},
+      {"the part above it first", static_cast<Bird*>(&hippogriff), static_cast<Mammal*>(&hippogriff),
+       "QduTest::Hippogriff", static_cast<Bird*>(&hippogriff)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ASSERT_NE(static_cast<void*>(c.first), static_cast<void*>(c.second));
+    for (Animal* met : {c.first, c.second}) {
+      SCOPED_TRACE(met == c.first ? "met first" : "met second, a cache hit");
+      RecordMemory r;
+      WalkByDynamicType(met, &r);
+      const auto* d = Resolved(r, c.runtimeName, "QduTest::Bird");
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->mSize, sizeof(Bird));
+      EXPECT_EQ(r.mVisited.mCount, 1);
+      EXPECT_FALSE(r.AddVisited(c.walked));  // Walk was given the Bird part
+    }
+    // One entry, whose offset is that of the part met first.
+    const auto* entry = Cached<Animal>(rtti::DecoratedName(typeid(*c.first)));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mClassData, &WalkObjectImpl<Bird>::DefaultWalker);
+    EXPECT_EQ(entry->mOffset, Distance(c.first, c.walked));
+  }
+}
+
+TEST(DispatchTest, ClassesOfOneNameWithInternalLinkageGetAnswersOfTheirOwn) {
+  const InternalEgg eggs[] = {EggOfUnitA(), EggOfUnitB()};
+  // What makes them easy to mix up: one mangled text, two layouts.
+  ASSERT_STREQ(eggs[0].type->name(), eggs[1].type->name());
+  ASSERT_NE(Distance(eggs[0].met, eggs[0].walked), Distance(eggs[1].met, eggs[1].walked));
+  ASSERT_NE(eggs[0].size, eggs[1].size);
+  EXPECT_STRNE(rtti::DecoratedName(*eggs[0].type), rtti::DecoratedName(*eggs[1].type));
+  for (const auto& egg : eggs) {
+    SCOPED_TRACE(&egg == &eggs[0] ? "unit A" : "unit B");
+    RecordMemory r;
+    WalkByDynamicType(egg.met, &r);
+    const auto* d = Resolved(r, "(anonymous namespace)::Egg", "(anonymous namespace)::Egg");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->mSize, egg.size);  // the static size of the unit's own walker
+    EXPECT_FALSE(r.AddVisited(egg.walked));
+
+    const auto* entry = Cached<Nest>(rtti::DecoratedName(*egg.type));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mClassData, egg.walker);
+    EXPECT_EQ(entry->mOffset, Distance(egg.met, egg.walked));
+  }
+  EXPECT_EQ(H<Nest>::mClassDataCache->mMap->mCount, 2);
+  // Resolution gave each Egg a subclass list of its own, too.
+  ASSERT_NE(eggs[0].subClassList(), nullptr);
+  EXPECT_NE(eggs[0].subClassList(), eggs[1].subClassList());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The second test module. At load it applies a table of its own, which
-// publishes the list of Reptile before the program has asked for it; its
-// other operations run when the program calls them.
+// publishes the list of Reptile before the program has asked for it and
+// appends Ferry to the program's list of Boat; its other operations run when
+// the program calls them.
 #include "hierarchy/SecondModule.h"
 
 #define QDU_MODULE_API extern "C" __attribute__((visibility("default")))
@@ -13,6 +14,7 @@ using namespace QduTest;
 void ApplyModuleTable() {
 #define QDU_REGISTRATION QDU_REGISTER_SUBCLASS
   QDU_REGISTRATION((QduTest::Reptile), (QduTest::Gecko))
+  QDU_REGISTRATION((QduTest::Boat), (QduTest::Ferry))
 #undef QDU_REGISTRATION
 }
 
@@ -24,10 +26,8 @@ QDU_MODULE_API void* QduModuleReptileList() { return ClassHierarchy<WalkObjectIm
 
 QDU_MODULE_API void* QduModuleVehicleList() { return ClassHierarchy<WalkObjectImpl<Vehicle>>::mSubClassList; }
 
-QDU_MODULE_API void* QduModuleVehicleCache() { return ClassHierarchy<WalkObjectImpl<Vehicle>>::mClassDataCache; }
-
 QDU_MODULE_API void QduModuleRegisterTruck() { RegisterSubClass<Vehicle, Truck>(); }
 
-QDU_MODULE_API void QduModuleWalkVehicle(Vehicle* vehicle, RecordMemory* recorder) {
-  WalkByDynamicType(vehicle, recorder);
-}
+QDU_MODULE_API void* QduModuleBoatCache() { return ClassHierarchy<WalkObjectImpl<Boat>>::mClassDataCache; }
+
+QDU_MODULE_API void QduModuleWalkBoat(Boat* boat, RecordMemory* recorder) { WalkByDynamicType(boat, recorder); }

@@ -12,5 +12,5 @@ using QduModuleObject = void* (*)();
 // Registers Truck under Vehicle, after the entries that the program
 // registered at load.
 using QduModuleRegister = void (*)();
-// The module's dispatch through Vehicle.
-using QduModuleWalk = void (*)(QduTest::Vehicle*, Qel::Utilities::RecordMemory*);
+// The module's dispatch through Boat.
+using QduModuleWalk = void (*)(QduTest::Boat*, Qel::Utilities::RecordMemory*);

@@ -16,9 +16,9 @@ using namespace QduTest;
 struct Module {
   QduModuleObject reptileList;
   QduModuleObject vehicleList;
-  QduModuleObject vehicleCache;
   QduModuleRegister registerTruck;
-  QduModuleWalk walkVehicle;
+  QduModuleObject boatCache;
+  QduModuleWalk walkBoat;
 };
 
 template <class F>
@@ -39,9 +39,9 @@ const Module* LoadModule() {
     auto* loaded = new Module{
         Symbol<QduModuleObject>(handle, "QduModuleReptileList"),
         Symbol<QduModuleObject>(handle, "QduModuleVehicleList"),
-        Symbol<QduModuleObject>(handle, "QduModuleVehicleCache"),
         Symbol<QduModuleRegister>(handle, "QduModuleRegisterTruck"),
-        Symbol<QduModuleWalk>(handle, "QduModuleWalkVehicle"),
+        Symbol<QduModuleObject>(handle, "QduModuleBoatCache"),
+        Symbol<QduModuleWalk>(handle, "QduModuleWalkBoat"),
     };
     loaded->registerTruck();
     return loaded;
@@ -102,41 +102,42 @@ TEST(SecondModuleTest, ARegistrationOfTheModuleAfterLoadAppendsAfterTheProgramsE
 }
 
 TEST(SecondModuleTest, WalksOfBothModulesShareOneCache) {
-  using V = H<Vehicle>;
-  ASSERT_EQ(V::mClassDataCache, nullptr);  // the program has not dispatched through Vehicle yet
+  using B = H<Boat>;
+  ASSERT_EQ(B::mClassDataCache, nullptr);  // the program has not dispatched through Boat yet
   const Module* module = LoadModule();
   ASSERT_NE(module, nullptr);
+  ASSERT_EQ(B::mSubClassList->mList.mCount, 2);  // Canoe from the program, Ferry from the module
   // Counts the resolutions of either module: entries are tried from the last.
   static int resolutions = 0;
-  V::AddSubClass(0, [](void*, void**) -> const IWalkObject* {
+  B::AddSubClass(0, [](void*, void**) -> const IWalkObject* {
     ++resolutions;
     return nullptr;
   });
 
-  Car car;
-  Truck truck, otherTruck;
+  Canoe canoe;
+  Ferry ferry, otherFerry;
   RecordMemory inModule, inProgram;
-  module->walkVehicle(&car, &inModule);  // publishes the cache, stores Car's answer
-  void* cache = module->vehicleCache();
+  module->walkBoat(&canoe, &inModule);  // publishes the cache, stores Canoe's answer
+  void* cache = module->boatCache();
   ASSERT_NE(cache, nullptr);
-  EXPECT_EQ(Probe::Published(rtti::DecoratedNameOf<V::ClassDataCache>()), cache);
+  EXPECT_EQ(Probe::Published(rtti::DecoratedNameOf<B::ClassDataCache>()), cache);
   EXPECT_EQ(resolutions, 1);
 
-  WalkByDynamicType<Vehicle>(&car, &inProgram);  // adopts the module's cache and finds Car there
-  EXPECT_EQ(static_cast<void*>(V::mClassDataCache), cache);
+  WalkByDynamicType<Boat>(&canoe, &inProgram);  // adopts the module's cache and finds Canoe there
+  EXPECT_EQ(static_cast<void*>(B::mClassDataCache), cache);
   EXPECT_EQ(resolutions, 1);
-  EXPECT_EQ(V::mClassDataCache->mMap->mCount, 1);
+  EXPECT_EQ(B::mClassDataCache->mMap->mCount, 1);
 
-  WalkByDynamicType<Vehicle>(&truck, &inProgram);  // the program stores Truck's answer...
+  WalkByDynamicType<Boat>(&ferry, &inProgram);  // the program stores Ferry's answer...
   EXPECT_EQ(resolutions, 2);
-  module->walkVehicle(&otherTruck, &inModule);  // ...and the module finds it
+  module->walkBoat(&otherFerry, &inModule);  // ...and the module finds it
   EXPECT_EQ(resolutions, 2);
-  EXPECT_EQ(V::mClassDataCache->mMap->mCount, 2);
+  EXPECT_EQ(B::mClassDataCache->mMap->mCount, 2);
 
   for (RecordMemory* r : {&inModule, &inProgram}) {
     SCOPED_TRACE(r == &inModule ? "module" : "program");
-    EXPECT_NE(Resolved(*r, "QduTest::Car", "QduTest::Car"), nullptr);
-    EXPECT_NE(Resolved(*r, "QduTest::Truck", "QduTest::Truck"), nullptr);
+    EXPECT_NE(Resolved(*r, "QduTest::Canoe", "QduTest::Canoe"), nullptr);
+    EXPECT_NE(Resolved(*r, "QduTest::Ferry", "QduTest::Ferry"), nullptr);
     EXPECT_EQ(r->mTypes.mCount, 2);
   }
 }

@@ -55,6 +55,10 @@ struct Chimera : Fish, Bird {};
 // Derived from two entries of Animal's list, against the table's rule: gets
 // the walker of the entry tried first, even though the other path goes deeper.
 struct Griffin : Dog, Bird {};
+// Two Animal parts, each resolving to the Bird part, for the dispatch test
+// that meets each object through both: one type for each part met first.
+struct Pegasus : Mammal, Bird {};
+struct Hippogriff : Mammal, Bird {};
 
 struct Plain {  // no virtual functions
   int value = 0;
@@ -69,12 +73,21 @@ struct Kennel {
   Plain* plain = nullptr;
 };
 
-// For dispatch through a base type that no other test uses.
+// Bases for dispatch that no other test uses, one per test that reads what
+// its cache holds.
 struct Insect {
   virtual ~Insect() = default;
 };
 struct Ant : Insect {};
-struct Moth : Insect {};
+struct Larva {
+  virtual ~Larva() = default;
+};
+struct Caterpillar : Larva {};
+// The base of classes of one name with internal linkage (InternalEgg.h).
+struct Nest {
+  virtual ~Nest() = default;
+  int eggs = 0;
+};
 
 // Hierarchies that the second test module shares with the test program.
 struct Reptile {  // the program has no registrations for it; the module has one
@@ -92,6 +105,15 @@ struct Car : Vehicle {
 };
 struct Truck : Vehicle {
   double load = 0;
+};
+struct Boat {  // the program registers Canoe at load, the module Ferry at its load; both walk it
+  virtual ~Boat() = default;
+};
+struct Canoe : Boat {
+  int paddles = 2;
+};
+struct Ferry : Boat {
+  double decks[2] = {};
 };
 
 }  // namespace QduTest
@@ -115,11 +137,16 @@ QDU_TEST_WALKER(QduTest::Plain)
 QDU_TEST_WALKER(QduTest::PlainChild)
 QDU_TEST_WALKER(QduTest::Kennel)
 QDU_TEST_WALKER(QduTest::Insect)
+QDU_TEST_WALKER(QduTest::Larva)
+QDU_TEST_WALKER(QduTest::Nest)
 QDU_TEST_WALKER(QduTest::Reptile)
 QDU_TEST_WALKER(QduTest::Gecko)
 QDU_TEST_WALKER(QduTest::Vehicle)
 QDU_TEST_WALKER(QduTest::Car)
 QDU_TEST_WALKER(QduTest::Truck)
+QDU_TEST_WALKER(QduTest::Boat)
+QDU_TEST_WALKER(QduTest::Canoe)
+QDU_TEST_WALKER(QduTest::Ferry)
 
 #undef QDU_TEST_WALKER
 

@@ -56,6 +56,12 @@ template <>
 void WalkObjectImpl<Insect>::WalkObject(Insect*, RecordMemory*, std::uint64_t&) {}
 
 template <>
+void WalkObjectImpl<Larva>::WalkObject(Larva*, RecordMemory*, std::uint64_t&) {}
+
+template <>
+void WalkObjectImpl<Nest>::WalkObject(Nest*, RecordMemory*, std::uint64_t&) {}
+
+template <>
 void WalkObjectImpl<Reptile>::WalkObject(Reptile*, RecordMemory*, std::uint64_t&) {}
 
 template <>
@@ -74,6 +80,19 @@ void WalkObjectImpl<Car>::WalkObject(Car* object, RecordMemory* recorder, std::u
 template <>
 void WalkObjectImpl<Truck>::WalkObject(Truck* object, RecordMemory* recorder, std::uint64_t& size) {
   WalkBasePart<Vehicle>(object, recorder, size);
+}
+
+template <>
+void WalkObjectImpl<Boat>::WalkObject(Boat*, RecordMemory*, std::uint64_t&) {}
+
+template <>
+void WalkObjectImpl<Canoe>::WalkObject(Canoe* object, RecordMemory* recorder, std::uint64_t& size) {
+  WalkBasePart<Boat>(object, recorder, size);
+}
+
+template <>
+void WalkObjectImpl<Ferry>::WalkObject(Ferry* object, RecordMemory* recorder, std::uint64_t& size) {
+  WalkBasePart<Boat>(object, recorder, size);
 }
 
 }  // namespace Qel::Utilities
