@@ -51,6 +51,9 @@ built=no
 stage "plain build" scripts/build.sh build/release && built=yes
 tests_of "$built" "plain tests" \
   ctest --test-dir build/release --output-on-failure -j"$jobs" -LE desktop
+seed="${QDU_TEST_SEED:-$(( RANDOM % 99999 + 1 ))}"
+tests_of "$built" "plain tests, shuffled with seed $seed" \
+  scripts/shuffled.sh build/release/bin "$seed"
 tests_of "$built" "the browser's window under Xvfb" \
   ctest --test-dir build/release --output-on-failure -j"$jobs" -L desktop --verbose
 
