@@ -4,9 +4,11 @@
 # test program whole in a shuffled order), the desktop tests, which start an
 # Xvfb server of their own for the browser's window and are shown in full with
 # the paths of the screenshots they keep, every test once more under
-# AddressSanitizer with UndefinedBehaviorSanitizer and leak detection, and the
-# device memory logger's tests, whose writer runs on a thread of its own,
-# under ThreadSanitizer.
+# AddressSanitizer with UndefinedBehaviorSanitizer and leak detection, and
+# once more under ThreadSanitizer, the device memory logger's writer and
+# producers on threads of their own among them. The desktop tests stay out of
+# the ThreadSanitizer run: the toolkit's libraries, not built for it, race
+# among their own threads in its eyes.
 #
 # Every stage runs even when an earlier one fails (the tests of a build that
 # failed cannot, and count as failed); the last line names the stages that
@@ -65,10 +67,9 @@ tests_of "$built" "AddressSanitizer + UndefinedBehaviorSanitizer tests" \
 
 built=no
 stage "ThreadSanitizer build" scripts/build.sh build/tsan -DQDU_SANITIZER=thread -DQDU_BUILD_BENCH=OFF && built=yes
-tests_of "$built" "ThreadSanitizer: the device memory logger" \
+tests_of "$built" "ThreadSanitizer tests" \
   env TSAN_OPTIONS="suppressions=$here/tests/tsan.supp" \
-  ctest --test-dir build/tsan -R '^(DeviceMemoryLoggerTest|LogWriterTest)\.' --no-tests=error \
-  --output-on-failure -j"$jobs"
+  ctest --test-dir build/tsan --output-on-failure -j"$jobs" -LE desktop
 
 if [ ${#failed[@]} -eq 0 ]; then
   echo "== all stages passed"

@@ -6,10 +6,10 @@
 // as an object of its own). Tracers (walkers/Tracers.h) show the order of a
 // walk and what reached each object.
 #include <gtest/gtest.h>
-#include <tbb/parallel_for.h>
 
 #include <cstdint>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "walkers/ContainerWalkerTestSupport.h"
@@ -292,14 +292,16 @@ using ChangePacketQueue =
 
 class ConcurrentContainerTest : public ContainerWalkTest {};
 
-// Filled by TBB from its worker threads, in whatever order they push: the
-// walk follows the vector's index order.
+// Filled from several threads, in whatever order they push: the walk
+// follows the vector's index order.
 TEST_F(ConcurrentContainerTest, AVectorCountsEightBytesPerSlotAndWalksItsElementsInIndexOrder) {
   AttachmentTracer tracers[4] = {AttachmentTracer(1), AttachmentTracer(2), AttachmentTracer(3), AttachmentTracer(4)};
   G::NodeAttachment* items[5] = {&tracers[0], &tracers[1], nullptr, &tracers[2], &tracers[3]};
   G::NodeAttachmentVector vector;
   vector.reserve(16);
-  tbb::parallel_for(0, 5, [&](int i) { vector.push_back(items[i]); });
+  std::vector<std::thread> pushers;
+  for (G::NodeAttachment* item : items) pushers.emplace_back([&vector, item] { vector.push_back(item); });
+  for (std::thread& pusher : pushers) pusher.join();
   ASSERT_EQ(vector.size(), 5u);
   ASSERT_EQ(vector.capacity(), 16u);
   std::vector<int> indexOrder;
