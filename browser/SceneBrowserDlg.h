@@ -8,11 +8,13 @@
 // from then on, and shows it. The nodes and rows that opening items makes
 // are the dialog's too: a rebuild of the tree (a view switch) frees them,
 // and so does the destructor, wherever the host has moved them; those the
-// host deleted itself before are not freed again (SceneNode.h). While a node with a spatial node is selected
-// the host can draw that node's world box by calling, from its render loop,
-// the member that DrawBoxCB() hands out; the dialog calls the host's render
-// callback whenever the selection changes. Closing the dialog sends
-// WM_USER + 5 (wParam 5, lParam 0) to the parent window.
+// host deleted itself before are not freed again (SceneNode.h).
+//
+// While a node with a spatial node is selected the host can draw that node's
+// world box by calling, from its render loop, the member that DrawBoxCB()
+// hands out; the dialog calls the host's render callback whenever the
+// selection changes. Closing the dialog sends WM_USER + 5 (wParam 5,
+// lParam 0) to the parent window.
 //
 // Everything, the callbacks and the destructor included, runs on the thread
 // that owns the dialog window.
