@@ -197,6 +197,23 @@ TEST(RecordMemoryTest, AddVisitedRemembersAddressesThatShareABucket) {
   EXPECT_EQ(r.mVisited.mCount, 2);
 }
 
+TEST(RecordMemoryTest, EveryAddressOfALongBucketIsFoundAgainWhateverItsPlaceInTheScan) {
+  // Buckets are scanned four addresses at a time, then one by one: bucket
+  // lengths 1 to 13 put an address of interest in every lane of a step and
+  // in the tail. The addresses are only hashed, never read.
+  constexpr std::uintptr_t kBase = 0x10000000;
+  auto address = [](int i) { return reinterpret_cast<const void*>(kBase + static_cast<std::uintptr_t>(i) * 204800); };
+  for (int n = 1; n <= 13; ++n) {
+    SCOPED_TRACE("bucket of " + std::to_string(n));
+    RecordMemory r;
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(r.AddVisited(address(i)));
+    for (int i = n - 1; i >= 0; --i) EXPECT_FALSE(r.AddVisited(address(i))) << "address " << i;
+    EXPECT_TRUE(r.AddVisited(address(n)));  // one more of the same bucket is new
+    EXPECT_EQ(r.mVisited.mBuckets[kBase % 204800].mCount, n + 1);
+    EXPECT_EQ(r.mVisited.mCount, n + 1);
+  }
+}
+
 TEST(RecordMemoryTest, RecordArrayRecordsOneBufferUnderTheElementPointerName) {
   int ints[4];
   float floats[4];
