@@ -9,10 +9,9 @@
 // until the process ends. One thread at a time.
 //
 // A run-time type may hold the base type more than once (two bases that each
-// derive from it), and each of its objects may be met through either part.
-// The offset holds for the part through which the type was first met; the
-// entry also keeps where that part lay in its complete object, so that the
-// part expected is found from any other part met.
+// derive from it). Which part the class data expects then depends on the part
+// met, which no offset from the name alone can say: such a type's entry holds
+// no class data, and each of its objects is resolved from the part met.
 #pragma once
 
 #include <cstdint>
@@ -25,11 +24,10 @@ template <class C>
 class ClassDataCache {
  public:
   struct OffsetAndClassData {
+    // Null: objects of this type hold the base more than once, and each part
+    // met is resolved anew.
     const C* mClassData = nullptr;
     std::int64_t mOffset = 0;  // bytes to add to the pointer met
-    // Bytes from the complete object to the part met when the entry was
-    // stored; the same for every part met when the type holds the base once.
-    std::int64_t mMetOffset = 0;
   };
   using Map = Qel::Objects::_HashMap<OffsetAndClassData, const char*, Qel::Objects::_StringHasher<char>>;
   static constexpr int kBuckets = 32;
@@ -41,30 +39,15 @@ class ClassDataCache {
 
   void CreateMap() { mMap = new Map(kBuckets); }
 
-  // Stores (or overwrites) the answer for `name`: `classData`, the distance
-  // from `object` to `adjusted`, and where `object` lies in `complete`, the
-  // complete object that it is a part of. An entry that cannot be stored is
+  // Stores (or overwrites) the answer for `name`: `classData` and the
+  // distance from `object` to `adjusted`. An entry that cannot be stored is
   // not kept; a growth that raises std::bad_alloc leaves the map as it was.
-  void Add(const char* name, const C* classData, void* object, void* adjusted, const void* complete) {
+  void Add(const char* name, const C* classData, void* object, void* adjusted) {
     if (!mMap) CreateMap();
     OffsetAndClassData* entry = mMap->FindOrInsert(name, OffsetAndClassData{});
     if (!entry) return;
     entry->mClassData = classData;
     entry->mOffset = Distance(object, adjusted);
-    entry->mMetOffset = Distance(complete, object);
-  }
-
-  // For an object that is its own complete object, as every object met
-  // through a base type without virtual functions is.
-  void Add(const char* name, const C* classData, void* object, void* adjusted) {
-    Add(name, classData, object, adjusted, object);
-  }
-
-  // The part that `entry`'s class data expects, for an object met at
-  // `object`, a part of `complete`: `object` plus the offset, corrected by the
-  // distance between the part met now and the part met when it was stored.
-  static void* PartExpected(const OffsetAndClassData& entry, void* object, const void* complete) {
-    return static_cast<char*>(object) + (entry.mOffset + entry.mMetOffset - Distance(complete, object));
   }
 
   Map* mMap = nullptr;  // created on the first dispatch through the base type

@@ -8,7 +8,9 @@
 // class on the object's path. Dispatch (WalkByDynamicType) caches each answer
 // per base type under the decorated name of the object's run-time type (for a
 // T without virtual functions, under T's own name) and calls the found
-// walker's Walk on the part of the object that it expects.
+// walker's Walk on the part of the object that it expects. A run-time type
+// that holds T more than once has no answer that serves each of its T parts:
+// its entry says so, and each part met is resolved where it lies.
 //
 // Lists and caches are published through ClassDataUtilities by the decorated
 // name of their nested type, so every module that compiles these templates
@@ -39,6 +41,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
+#include <typeinfo>
 
 #include "containers/List.h"
 #include "hierarchy/ClassDataCache.h"
@@ -138,33 +141,43 @@ class __attribute__((visibility("hidden"))) ClassHierarchy<WalkObjectImpl<T>> {
   // that cannot be stored serves this call only.
   static void WalkByDynamicType(T* object, RecordMemory* recorder) {
     if (!object) return;
-    const char* key = rtti::DecoratedName(RuntimeType(object));
+    const std::type_info& type = RuntimeType(object);
+    const char* key = rtti::DecoratedName(type);
     ClassDataUtilities::GetClassData(mClassDataCache);
     ClassDataCache& cache = *mClassDataCache;
     if (!cache.mMap) cache.CreateMap();
-    const void* complete = CompleteObject(object);
-    const IWalkObject* walker;
+    const IWalkObject* walker = nullptr;  // null: resolved from the part met
     void* walked = object;
     if (const auto* hit = cache.mMap->Find(key)) {
       walker = hit->mValue.mClassData;
-      walked = ClassDataCache::PartExpected(hit->mValue, object, complete);
+      walked = static_cast<char*>(walked) + hit->mValue.mOffset;  // 0 without a walker
+    } else if (HoldsTOnce(object, type)) {
+      walker = Resolve(object, &walked);
+      cache.Add(key, walker, object, walked);
     } else {
-      walker = ResolveSubClass(object, &walked);
-      if (!walker) walker = &WalkObjectImpl<T>::DefaultWalker;  // at the object's own address
-      cache.Add(key, walker, object, walked, complete);
+      cache.Add(key, nullptr, object, object);  // no one answer serves every part of the type
     }
+    if (!walker) walker = Resolve(object, &walked);
     walker->Walk(walked, recorder);
   }
 
  private:
-  // The complete object that `object` is a part of, as far as T can tell:
-  // reading the offset that the vtable holds costs no type test. Without
-  // virtual functions every object counts as its own complete object.
-  static const void* CompleteObject(T* object) {
+  // The walker of `object`, never null, with `*walked` at the part it
+  // expects: T's own walker at the object's address when no registered
+  // subclass matches.
+  static const IWalkObject* Resolve(T* object, void** walked) {
+    const IWalkObject* walker = ResolveSubClass(object, walked);
+    return walker ? walker : &WalkObjectImpl<T>::DefaultWalker;
+  }
+
+  // Whether `object`, of run-time type `type`, is the only part of type T of
+  // its complete object, so that one answer holds for every object of that
+  // type. A T without virtual functions is met only as objects of its own.
+  static bool HoldsTOnce([[maybe_unused]] T* object, [[maybe_unused]] const std::type_info& type) {
     if constexpr (std::is_polymorphic_v<T>) {
-      return dynamic_cast<const void*>(object);
+      return rtti::PartOfComplete(dynamic_cast<const void*>(object), type, typeid(T)) == object;
     } else {
-      return object;
+      return true;
     }
   }
 };

@@ -133,4 +133,12 @@ const char* InternalDecoratedName(const std::type_info& type) {
   return name ? name : SlowInternal(type);
 }
 
+const void* PartOfComplete(const void* complete, const std::type_info& completeType, const std::type_info& base) {
+  // The up-cast that matching a thrown object against a handler makes:
+  // polymorphic class types carry class type information, and the cast fails
+  // for a part held twice or held only as a non-public base.
+  void* part = const_cast<void*>(complete);
+  return completeType.__do_upcast(static_cast<const abi::__class_type_info*>(&base), &part) ? part : nullptr;
+}
+
 }  // namespace rtti

@@ -47,6 +47,12 @@ inline const char* DecoratedName(const std::type_info& type) {
   return raw[0] == '*' ? InternalDecoratedName(type) : raw;
 }
 
+// The part of type `base` of the complete object at `complete`, whose
+// run-time type is `completeType`: the up-cast of the run-time checked cast.
+// Null when the object holds no such part, holds it more than once or holds
+// it only as a non-public base. Both types must be polymorphic classes.
+const void* PartOfComplete(const void* complete, const std::type_info& completeType, const std::type_info& base);
+
 // The readable name of a static type, looked up once per module.
 template <class T>
 const char* ReadableNameOf() {

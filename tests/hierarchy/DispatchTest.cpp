@@ -64,16 +64,17 @@ TEST(DispatchTest, ObjectsAreWalkedByTheFoundWalkerAtThePartItExpects) {
     const char* staticName;
     std::uint64_t size;
     const void* walked;
+    bool holdsAnimalTwice;  // then each part met is resolved, and the entry keeps no walker
   } cases[] = {
-      {"a registered class", &dog, "QduTest::Dog", "QduTest::Dog", sizeof(Dog), &dog},
+      {"a registered class", &dog, "QduTest::Dog", "QduTest::Dog", sizeof(Dog), &dog, false},
       {"an unregistered class below one", &puppy, "QduTest::Puppy", "QduTest::Dog", sizeof(Dog),
-       static_cast<Dog*>(&puppy)},
+       static_cast<Dog*>(&puppy), false},
       {"negative offset: the base part met lies above the object's address", static_cast<Animal*>(&serviceDog),
-       "QduTest::ServiceDog", "QduTest::ServiceDog", sizeof(ServiceDog), &serviceDog},
-      {"positive offset: the found part lies above the part met", static_cast<Fish*>(&chimera),
-       "QduTest::Chimera", "QduTest::Bird", sizeof(Bird), static_cast<Bird*>(&chimera)},
+       "QduTest::ServiceDog", "QduTest::ServiceDog", sizeof(ServiceDog), &serviceDog, false},
+      {"the found part lies above the part met", static_cast<Fish*>(&chimera), "QduTest::Chimera",
+       "QduTest::Bird", sizeof(Bird), static_cast<Bird*>(&chimera), true},
       {"two matching entries: the one tried first", static_cast<Dog*>(&griffin), "QduTest::Griffin",
-       "QduTest::Bird", sizeof(Bird), static_cast<Bird*>(&griffin)},
+       "QduTest::Bird", sizeof(Bird), static_cast<Bird*>(&griffin), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
@@ -88,10 +89,15 @@ TEST(DispatchTest, ObjectsAreWalkedByTheFoundWalkerAtThePartItExpects) {
 
     const auto* entry = Cached<Animal>(rtti::DecoratedName(typeid(*c.met)));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->mOffset, Distance(c.met, c.walked));
+    if (c.holdsAnimalTwice) {
+      EXPECT_EQ(entry->mClassData, nullptr);
+      EXPECT_EQ(entry->mOffset, 0);
+    } else {
+      EXPECT_NE(entry->mClassData, nullptr);
+      EXPECT_EQ(entry->mOffset, Distance(c.met, c.walked));
+    }
   }
   EXPECT_LT(Cached<Animal>(rtti::DecoratedNameOf<ServiceDog>())->mOffset, 0);
-  EXPECT_GT(Cached<Animal>(rtti::DecoratedNameOf<Chimera>())->mOffset, 0);
   EXPECT_EQ(Cached<Animal>(rtti::DecoratedNameOf<Puppy>())->mClassData, &WalkObjectImpl<Dog>::DefaultWalker);
 }
 
@@ -223,12 +229,46 @@ TEST(DispatchTest, AnObjectWithTwoPartsOfTheBaseIsWalkedAtOnePartThroughEither) 
       EXPECT_EQ(r.mVisited.mCount, 1);
       EXPECT_FALSE(r.AddVisited(c.walked));  // Walk was given the Bird part
     }
-    // One entry, whose offset is that of the part met first.
+    // One entry, which says that each part met is resolved.
     const auto* entry = Cached<Animal>(rtti::DecoratedName(typeid(*c.first)));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->mClassData, &WalkObjectImpl<Bird>::DefaultWalker);
-    EXPECT_EQ(entry->mOffset, Distance(c.first, c.walked));
+    EXPECT_EQ(entry->mClassData, nullptr);
+    EXPECT_EQ(entry->mOffset, 0);
   }
+}
+
+TEST(DispatchTest, AnObjectThatHoldsTheExpectedPartTwiceIsWalkedAtThePartOverThePartMet) {
+  Shoal shoal;    // Fish then Eel, nothing registered: each Animal part walked as an Animal
+  School school;
+  Pack pack;      // Beagle then Collie: the Dog part over each Animal part
+  Litter litter;
+  const TwoPartsCase<Animal> cases[] = {
+      {"nothing registered, the part at the object's address first", static_cast<Fish*>(&shoal),
+       static_cast<Eel*>(&shoal), static_cast<Animal*>(static_cast<Fish*>(&shoal)),
+       static_cast<Animal*>(static_cast<Eel*>(&shoal)), "QduTest::Shoal", "QduTest::Animal", sizeof(Animal)},
+      {"nothing registered, the part above it first", static_cast<Eel*>(&school), static_cast<Fish*>(&school),
+       static_cast<Animal*>(static_cast<Eel*>(&school)), static_cast<Animal*>(static_cast<Fish*>(&school)),
+       "QduTest::School", "QduTest::Animal", sizeof(Animal)},
+      {"two Dog parts, the part at the object's address first", static_cast<Beagle*>(&pack),
+       static_cast<Collie*>(&pack), static_cast<Dog*>(static_cast<Beagle*>(&pack)),
+       static_cast<Dog*>(static_cast<Collie*>(&pack)), "QduTest::Pack", "QduTest::Dog", sizeof(Dog)},
+      {"two Dog parts, the part above it first", static_cast<Collie*>(&litter), static_cast<Beagle*>(&litter),
+       static_cast<Dog*>(static_cast<Collie*>(&litter)), static_cast<Dog*>(static_cast<Beagle*>(&litter)),
+       "QduTest::Litter", "QduTest::Dog", sizeof(Dog)},
+  };
+  for (const auto& c : cases) {
+    ExpectEachPartWalkedAtItsOwn(c, &WalkByDynamicType<Animal>, &WalkByDynamicType<Animal>);
+    const auto* entry = Cached<Animal>(rtti::DecoratedName(typeid(*c.first)));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->mClassData, nullptr);
+  }
+  // A class that holds Animal once keeps an answer that serves every object.
+  Dog dog;
+  RecordMemory r;
+  WalkByDynamicType<Animal>(&dog, &r);
+  const auto* entry = Cached<Animal>(rtti::DecoratedNameOf<Dog>());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->mClassData, &WalkObjectImpl<Dog>::DefaultWalker);
 }
 
 TEST(DispatchTest, ClassesOfOneNameWithInternalLinkageGetAnswersOfTheirOwn) {

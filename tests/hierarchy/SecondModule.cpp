@@ -31,3 +31,5 @@ QDU_MODULE_API void QduModuleRegisterTruck() { RegisterSubClass<Vehicle, Truck>(
 QDU_MODULE_API void* QduModuleBoatCache() { return ClassHierarchy<WalkObjectImpl<Boat>>::mClassDataCache; }
 
 QDU_MODULE_API void QduModuleWalkBoat(Boat* boat, RecordMemory* recorder) { WalkByDynamicType(boat, recorder); }
+
+QDU_MODULE_API void QduModuleWalkShell(Shell* shell, RecordMemory* recorder) { WalkByDynamicType(shell, recorder); }

@@ -14,3 +14,5 @@ using QduModuleObject = void* (*)();
 using QduModuleRegister = void (*)();
 // The module's dispatch through Boat.
 using QduModuleWalk = void (*)(QduTest::Boat*, Qel::Utilities::RecordMemory*);
+// The module's dispatch through Shell.
+using QduModuleShellWalk = void (*)(QduTest::Shell*, Qel::Utilities::RecordMemory*);

@@ -19,6 +19,7 @@ struct Module {
   QduModuleRegister registerTruck;
   QduModuleObject boatCache;
   QduModuleWalk walkBoat;
+  QduModuleShellWalk walkShell;
 };
 
 template <class F>
@@ -42,6 +43,7 @@ const Module* LoadModule() {
         Symbol<QduModuleRegister>(handle, "QduModuleRegisterTruck"),
         Symbol<QduModuleObject>(handle, "QduModuleBoatCache"),
         Symbol<QduModuleWalk>(handle, "QduModuleWalkBoat"),
+        Symbol<QduModuleShellWalk>(handle, "QduModuleWalkShell"),
     };
     loaded->registerTruck();
     return loaded;
@@ -140,6 +142,46 @@ TEST(SecondModuleTest, WalksOfBothModulesShareOneCache) {
     EXPECT_NE(Resolved(*r, "QduTest::Ferry", "QduTest::Ferry"), nullptr);
     EXPECT_EQ(r->mTypes.mCount, 2);
   }
+}
+
+// Objects that hold their base twice, one module meeting one part first and
+// the other module the other part: each is walked at its own part.
+TEST(SecondModuleTest, EachPartOfAnObjectThatHoldsItsBaseTwiceIsWalkedAtItsOwnWhicheverModuleMetItFirst) {
+  const Module* module = LoadModule();
+  ASSERT_NE(module, nullptr);
+  ClamAndOyster clamAndOyster;  // nothing registered: each Shell part walked as a Shell
+  OysterAndClam oysterAndClam;
+  SnailPair snailPair;  // the Snail part over each Shell part
+  SnailCouple snailCouple;
+  auto shellOf = [](auto* part) { return static_cast<Shell*>(part); };
+  auto snailOf = [](auto* part) { return static_cast<Snail*>(part); };
+  const TwoPartsCase<Shell> cases[] = {
+      {"nothing registered", shellOf(static_cast<Clam*>(&clamAndOyster)),
+       shellOf(static_cast<Oyster*>(&clamAndOyster)), shellOf(static_cast<Clam*>(&clamAndOyster)),
+       shellOf(static_cast<Oyster*>(&clamAndOyster)), "QduTest::ClamAndOyster", "QduTest::Shell", sizeof(Shell)},
+      {"nothing registered, the other part first", shellOf(static_cast<Oyster*>(&oysterAndClam)),
+       shellOf(static_cast<Clam*>(&oysterAndClam)), shellOf(static_cast<Oyster*>(&oysterAndClam)),
+       shellOf(static_cast<Clam*>(&oysterAndClam)), "QduTest::OysterAndClam", "QduTest::Shell", sizeof(Shell)},
+      {"two Snail parts", shellOf(static_cast<SeaSnail*>(&snailPair)), shellOf(static_cast<LandSnail*>(&snailPair)),
+       snailOf(static_cast<SeaSnail*>(&snailPair)), snailOf(static_cast<LandSnail*>(&snailPair)),
+       "QduTest::SnailPair", "QduTest::Snail", sizeof(Snail)},
+      {"two Snail parts, the other part first", shellOf(static_cast<LandSnail*>(&snailCouple)),
+       shellOf(static_cast<SeaSnail*>(&snailCouple)), snailOf(static_cast<LandSnail*>(&snailCouple)),
+       snailOf(static_cast<SeaSnail*>(&snailCouple)), "QduTest::SnailCouple", "QduTest::Snail", sizeof(Snail)},
+  };
+  for (const auto& c : cases) {
+    // The module meets the first part of the first two objects, the program
+    // that of the others.
+    const bool moduleFirst = &c < &cases[2];
+    SCOPED_TRACE(moduleFirst ? "the module first" : "the program first");
+    if (moduleFirst) {
+      ExpectEachPartWalkedAtItsOwn(c, module->walkShell, &WalkByDynamicType<Shell>);
+    } else {
+      ExpectEachPartWalkedAtItsOwn(c, &WalkByDynamicType<Shell>, module->walkShell);
+    }
+  }
+  EXPECT_EQ(static_cast<void*>(H<Shell>::mClassDataCache),
+            Probe::Published(rtti::DecoratedNameOf<H<Shell>::ClassDataCache>()));
 }
 
 }  // namespace

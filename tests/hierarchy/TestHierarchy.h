@@ -59,6 +59,20 @@ struct Griffin : Dog, Bird {};
 // that meets each object through both: one type for each part met first.
 struct Pegasus : Mammal, Bird {};
 struct Hippogriff : Mammal, Bird {};
+// Two Animal parts and nothing registered on either path: each part met is
+// walked as an Animal where it lies.
+struct Eel : Animal {  // registered nowhere, no walker
+  int length = 0;
+};
+struct Shoal : Fish, Eel {};
+struct School : Fish, Eel {};
+// Two Dog parts: each Animal part met is walked as the Dog above it.
+struct Beagle : Dog {};  // registered nowhere: walked as a Dog
+struct Collie : Dog {
+  int sheep = 0;
+};
+struct Pack : Beagle, Collie {};
+struct Litter : Beagle, Collie {};
 
 struct Plain {  // no virtual functions
   int value = 0;
@@ -115,6 +129,27 @@ struct Canoe : Boat {
 struct Ferry : Boat {
   double decks[2] = {};
 };
+// Objects that hold their base twice, met by the second module and the
+// program: through Shell, with Snail registered under it by the program.
+struct Shell {
+  virtual ~Shell() = default;
+  int whorls = 3;
+};
+struct Snail : Shell {
+  double slime = 0;
+};
+struct Clam : Shell {};  // registered nowhere: walked as a Shell
+struct Oyster : Shell {
+  int pearls = 0;
+};
+struct ClamAndOyster : Clam, Oyster {};  // two Shell parts, nothing registered
+struct OysterAndClam : Clam, Oyster {};
+struct SeaSnail : Snail {};  // registered nowhere: walked as a Snail
+struct LandSnail : Snail {
+  int rings = 0;
+};
+struct SnailPair : SeaSnail, LandSnail {};  // two Snail parts
+struct SnailCouple : SeaSnail, LandSnail {};
 
 }  // namespace QduTest
 
@@ -147,6 +182,8 @@ QDU_TEST_WALKER(QduTest::Truck)
 QDU_TEST_WALKER(QduTest::Boat)
 QDU_TEST_WALKER(QduTest::Canoe)
 QDU_TEST_WALKER(QduTest::Ferry)
+QDU_TEST_WALKER(QduTest::Shell)
+QDU_TEST_WALKER(QduTest::Snail)
 
 #undef QDU_TEST_WALKER
 

@@ -95,4 +95,12 @@ void WalkObjectImpl<Ferry>::WalkObject(Ferry* object, RecordMemory* recorder, st
   WalkBasePart<Boat>(object, recorder, size);
 }
 
+template <>
+void WalkObjectImpl<Shell>::WalkObject(Shell*, RecordMemory*, std::uint64_t&) {}
+
+template <>
+void WalkObjectImpl<Snail>::WalkObject(Snail* object, RecordMemory* recorder, std::uint64_t& size) {
+  WalkBasePart<Shell>(object, recorder, size);
+}
+
 }  // namespace Qel::Utilities

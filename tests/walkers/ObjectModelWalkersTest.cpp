@@ -22,6 +22,20 @@ struct FancyStrategy : Qel::Objects::ALocaleStrategy {
 struct Opaque : Qel::Objects::ARefCounted {
   Qel::Objects::Attachment mHidden;  // never followed: nothing of it is walked
 };
+// Host classes that hold a walked base twice: two reference-counted parts
+// with nothing registered over them, and two texture instances.
+struct LeftHalf : Qel::Objects::ARefCounted {
+  int mLeft = 0;
+};
+struct RightHalf : Qel::Objects::ARefCounted {
+  int mRight = 0;
+};
+struct TwoHalves : LeftHalf, RightHalf {};
+struct LeftTexture : Qel::Devices::TextureInstance {};
+struct RightTexture : Qel::Devices::TextureInstance {
+  double mBias = 0;
+};
+struct TwoTextures : LeftTexture, RightTexture {};
 
 }  // namespace QduTest
 
@@ -102,6 +116,43 @@ TEST_F(ObjectModelWalkersTest, AChainSharedByTwoOwnersIsFollowedInFullByBoth) {
   const auto* data = Own(r, NameOf<Tracer<O::ARefCounted>>());
   EXPECT_EQ(data->mRefCount, 3u);
   EXPECT_EQ(ChildCount(r, NameOf<O::ISampleGenerator>(), "Qel::Objects::Attachment"), 3u);
+}
+
+TEST_F(ObjectModelWalkersTest, AChainToEachPartOfAnObjectThatHoldsItsBaseTwiceWalksAndCountsBoth) {
+  TwoHalves halves;
+  TwoTextures textures;
+  O::ARefCounted* parts[] = {static_cast<LeftHalf*>(&halves), static_cast<RightHalf*>(&halves),
+                             static_cast<LeftTexture*>(&textures), static_cast<RightTexture*>(&textures)};
+  // Each part twice, the second time in the other order.
+  O::Attachment chain[] = {O::Attachment(parts[0]), O::Attachment(parts[1]), O::Attachment(parts[2]),
+                           O::Attachment(parts[3]), O::Attachment(parts[1]), O::Attachment(parts[0]),
+                           O::Attachment(parts[3]), O::Attachment(parts[2])};
+  O::ISpatialNode node;
+  for (O::Attachment& a : chain) node.AddAttachment(&a);
+  Walk(&node, r);
+
+  const struct {
+    const char* runtimeName;
+    const char* walkedAs;
+    std::uint64_t size;
+  } rows[] = {
+      {NameOf<TwoHalves>(), NameOf<O::ARefCounted>(), sizeof(O::ARefCounted)},
+      {NameOf<TwoTextures>(), NameOf<Qel::Devices::TextureInstance>(), sizeof(Qel::Devices::TextureInstance)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.runtimeName);
+    const auto* recorded = Resolved(r, row.runtimeName, row.walkedAs);
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(recorded->mCount, 2u);
+    EXPECT_EQ(recorded->mRefCount, 4u);
+    EXPECT_EQ(recorded->mSize, 2 * row.size);
+    EXPECT_EQ(r.GetTypeData(row.runtimeName)->mResolved.mCount, 1);
+  }
+  // Each walk was given the part that its walker expects.
+  EXPECT_FALSE(r.AddVisited(parts[0]));
+  EXPECT_FALSE(r.AddVisited(parts[1]));
+  EXPECT_FALSE(r.AddVisited(static_cast<Qel::Devices::TextureInstance*>(static_cast<LeftTexture*>(&textures))));
+  EXPECT_FALSE(r.AddVisited(static_cast<Qel::Devices::TextureInstance*>(static_cast<RightTexture*>(&textures))));
 }
 
 TEST_F(ObjectModelWalkersTest, TheKindBitsSelectWhichDataIsFollowed) {
