@@ -2,6 +2,8 @@
 // property list, the view switch, the callbacks and the close message.
 #include "browser/SceneBrowserDlg.h"
 
+#include <vector>
+
 #include "browser/SceneOwnership.h"
 #include "browser/SceneText.h"
 
@@ -42,15 +44,15 @@ END_MESSAGE_MAP()
 
 SceneBrowserDlg::SceneBrowserDlg(SceneNode* root, CWnd* parent)
     : CDialog(IDD_SCENE_BROWSER, parent), mParent(parent), mRoot(root) {
-  // Ours to delete from now on, even if another dialog made it.
-  SceneOwnership::Forget(root);
+  // Ours from now on, with its rows, even if another dialog made them.
+  SceneOwnership::TakeRoot(this, root);
   Create(IDD_SCENE_BROWSER, parent);
 }
 
 SceneBrowserDlg::~SceneBrowserDlg() {
   mDrawBoxCB = nullptr;
-  SceneOwnership::FreeAll(this);
-  delete mRoot;
+  // The root goes as well, unless another dialog shows it still.
+  SceneOwnership::HandOverOrFree(this, nullptr);
   mRoot = nullptr;
 }
 
@@ -82,6 +84,7 @@ void SceneBrowserDlg::CreateRootItem() {
   HTREEITEM item = mTree.InsertItem(TVIF_TEXT, TextOf(mRoot ? mRoot->Name() : nullptr), 0, 0, 0, 0, 0, TVI_ROOT,
                                     TVI_LAST);
   mTree.SetItem(item, TVIF_PARAM, nullptr, 0, 0, 0, 0, ItemData(mRoot));
+  SceneOwnership::Shows(this, item, mRoot);
   mTree.InsertItem(TVIF_TEXT, kPlaceholder, 0, 0, 0, 0, 0, item, TVI_LAST);
 }
 
@@ -89,6 +92,7 @@ void SceneBrowserDlg::BuildTreeView(HTREEITEM parent, SceneNode* node) {
   HTREEITEM item = mTree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, TextOf(node->Name()), 0, 1, 0, 0, 0,
                                     parent, TVI_LAST);
   mTree.SetItem(item, TVIF_PARAM, nullptr, 0, 0, 0, 0, ItemData(node));
+  SceneOwnership::Shows(this, item, node);
   mTree.InsertItem(TVIF_TEXT, kPlaceholder, 0, 0, 0, 0, 0, item, TVI_LAST);
 }
 
@@ -155,9 +159,10 @@ void SceneBrowserDlg::OnBnClickedSpatialRadio() {
 void SceneBrowserDlg::RebuildTreeView() {
   ::SendMessageW(mTree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
   // The items that showed them are gone: the root's list forgets its
-  // children, and every node and row that the items' opening made is freed.
+  // children, and what the items' openings made goes to another dialog that
+  // shows it, or is freed.
   if (mRoot) mRoot->Children().mCount = 0;
-  SceneOwnership::FreeAll(this);
+  SceneOwnership::HandOverOrFree(this, mRoot);
   ::SendMessageW(mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
   CreateRootItem();
 }
@@ -174,5 +179,27 @@ void SceneBrowserDlg::OnClose() {
 }
 
 void SceneBrowserDlg::OnPaint() { CDialog::OnPaint(); }
+
+void SceneOwnership::DialogItems::NodeGone(SceneBrowserDlg& dialog, HTREEITEM item, const SceneNode* node) {
+  CTreeCtrl& tree = dialog.mTree;
+  const HTREEITEM selected = SelectedItem(tree);
+  bool selectionGoes = false;
+  std::vector<HTREEITEM> below{item};
+  while (!below.empty()) {
+    HTREEITEM each = below.back();
+    below.pop_back();
+    selectionGoes |= each == selected;
+    SceneOwnership::Unshows(&dialog, each, NodeOf(tree, each));
+    for (HTREEITEM child = tree.GetChildItem(each); child; child = tree.GetNextSiblingItem(child))
+      below.push_back(child);
+  }
+  ::SendMessageW(tree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+  // A selection that went with the items lists nothing; one that moved
+  // elsewhere was listed when it moved. The draw-box callback keeps its
+  // state and draws the selection, if any.
+  if (selectionGoes && !SelectedItem(tree))
+    ::SendMessageW(dialog.mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
+  if (node == dialog.mRoot) dialog.mRoot = nullptr;
+}
 
 }  // namespace Qel::Utilities

@@ -6,9 +6,13 @@
 //
 // The host constructs the dialog with the root node, which the dialog owns
 // from then on, and shows it. The nodes and rows that opening items makes
-// are the dialog's too: a rebuild of the tree (a view switch) frees them,
-// and so does the destructor, wherever the host has moved them; those the
-// host deleted itself before are not freed again (SceneNode.h).
+// are the dialog's too. A rebuild of the tree (a view switch) lets go of
+// them, and the destructor of them and the root: what another dialog still
+// shows goes to that dialog, the rest is freed and leaves the child and row
+// lists of every node that stays (SceneNode.h). A node that the host
+// destroys takes the items that show it away, in every dialog, with the
+// items below them; if the selection goes with them, the list empties and
+// the draw-box callback, armed or not, has nothing to draw.
 //
 // While a node with a spatial node is selected the host can draw that node's
 // world box by calling, from its render loop, the member that DrawBoxCB()
@@ -28,8 +32,14 @@
 
 namespace Qel::Utilities {
 
+namespace SceneOwnership {
+struct DialogItems;
+}  // namespace SceneOwnership
+
 class QDU_EXPORT SceneBrowserDlg : public CDialog {
   DECLARE_DYNAMIC(SceneBrowserDlg)
+  // Takes away the items of a node destroyed elsewhere.
+  friend struct SceneOwnership::DialogItems;
 
  public:
   using DrawBoxCallback = void (SceneBrowserDlg::*)(Qel::Devices::ADrawContext&);
@@ -41,7 +51,8 @@ class QDU_EXPORT SceneBrowserDlg : public CDialog {
 
   // Creates the dialog window at once, hidden.
   SceneBrowserDlg(SceneNode* root, CWnd* parent);
-  // Frees every node and row that opening items made, then the root node.
+  // Lets go of the root and of every node and row that opening items made:
+  // hands what another dialog shows to it, frees the rest.
   ~SceneBrowserDlg() override;
 
   // DrawBoundingBox while armed (after a node with a spatial node was
@@ -78,7 +89,7 @@ class QDU_EXPORT SceneBrowserDlg : public CDialog {
   CWnd* mParent;
   CListCtrl mPropertyList;  // IDC_PROPERTY_LIST
   CTreeCtrl mTree;          // IDC_BROWSER_TREE
-  SceneNode* mRoot;         // owned
+  SceneNode* mRoot;         // owned; null once destroyed elsewhere
   bool mLogical = true;     // false: the spatial structure
   DrawBoxCallback mDrawBoxCB = nullptr;
   RenderCallback mRenderCB = nullptr;

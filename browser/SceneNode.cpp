@@ -70,7 +70,7 @@ SceneNode* MakeChild(SceneNode& parent, SceneNodeType type, ISpatialNode* entity
 // A new row of `node`, appended to its rows.
 void AddRow(SceneNode& node, const wchar_t* name, const wchar_t* value) {
   auto* row = new Attribute(name, value);
-  SceneOwnership::Made(row);
+  SceneOwnership::Made(row, &node);
   node.AddAttribute(row);
 }
 
@@ -80,7 +80,7 @@ Attribute::Attribute(const wchar_t* name, const wchar_t* value) : mName(name), m
 
 Attribute::~Attribute() { SceneOwnership::Forget(this); }
 
-SceneNode::SceneNode(SceneNode* parent) : mParent(parent) {}
+SceneNode::SceneNode(SceneNode* parent) : mParent(parent) { SceneOwnership::Born(this); }
 
 SceneNode::~SceneNode() {
   mChildren.mCount = 0;
@@ -98,6 +98,7 @@ SceneNode::SceneNode(const SceneNode& source)
       mParent(source.mParent),
       mName(source.mName),
       mWorldIterator(source.mWorldIterator) {
+  SceneOwnership::Born(this);
   SceneOwnership::Hold(mWorldIterator);
 }
 

@@ -11,13 +11,16 @@
 //   - a node deletes none of its children and none of its rows, so that
 //     copies (which share them), children moved to another node and nodes
 //     outliving their parent stay sound;
-//   - what ExpandChild makes while the browser dialog opens an item, nodes
-//     and rows, is the dialog's: it frees them when it rebuilds its tree and
-//     when it is destroyed, wherever the host has moved them since;
+//   - what ExpandChild makes while a browser dialog opens an item, nodes
+//     and rows, is that dialog's, as its root is. When it rebuilds its tree
+//     (keeping the root) or is destroyed, it hands what another dialog still
+//     shows to that dialog, with the node's rows, and frees the rest, which
+//     leaves the lists of every node that stays, the host's own included;
 //   - what ExpandChild makes at a host's own call is the host's to delete,
 //     nodes and rows alike, and so is whatever a host adds itself;
-//   - a node or row that a host deletes itself is forgotten by the dialog,
-//     so it is never freed twice.
+//   - a node or row that a host deletes itself is forgotten by every
+//     dialog, so it is never freed twice, and the items that showed the node
+//     go with it (SceneBrowserDlg.h).
 // Everything runs on the thread of the browser dialog; nothing is locked.
 #pragma once
 

@@ -1,8 +1,10 @@
-// The holder counts of world iterators and the records of which dialog made
-// each scene node and row.
+// The holder counts of world iterators, the nodes alive, the items that show
+// each node, and the records of which dialog owns each scene node and row
+// that an opening made.
 #include "browser/SceneOwnership.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "QelObjects/ObjectModel.h"
@@ -12,14 +14,28 @@ namespace Qel::Utilities::SceneOwnership {
 
 namespace {
 
-template <class T>
-using MadeBy = std::unordered_map<T*, const SceneBrowserDlg*>;
+struct NodeRecord {
+  SceneBrowserDlg* mOwner = nullptr;
+  std::vector<Attribute*> mRows;  // made for the node, still alive
+};
+
+struct RowRecord {
+  SceneBrowserDlg* mOwner = nullptr;
+  SceneNode* mNode = nullptr;  // the node it was made for; null once that is gone
+};
+
+struct View {
+  SceneBrowserDlg* mDialog;
+  HTREEITEM mItem;
+};
 
 struct Table {
   std::unordered_map<Qel::Objects::IWorldIterator*, int> mHolders;
-  const SceneBrowserDlg* mMaking = nullptr;  // the dialog opening an item
-  MadeBy<SceneNode> mNodes;
-  MadeBy<Attribute> mRows;
+  std::unordered_set<SceneNode*> mLive;
+  std::unordered_map<SceneNode*, std::vector<View>> mShown;
+  SceneBrowserDlg* mMaking = nullptr;  // the dialog opening an item
+  std::unordered_map<SceneNode*, NodeRecord> mNodes;
+  std::unordered_map<Attribute*, RowRecord> mRows;
 };
 
 // Made on first use and never destroyed, so that a node destroyed while the
@@ -29,25 +45,27 @@ Table& TheTable() {
   return *table;
 }
 
-template <class T>
-void Record(MadeBy<T>& made, T* object) {
-  if (const SceneBrowserDlg* dialog = TheTable().mMaking) made[object] = dialog;
+// `record`'s node, and its rows, are `owner`'s now.
+void GiveTo(NodeRecord& record, SceneBrowserDlg* owner) {
+  Table& table = TheTable();
+  record.mOwner = owner;
+  for (Attribute* row : record.mRows) table.mRows[row].mOwner = owner;
 }
 
-// Takes the dialog's objects out of the table before any is deleted, so that
-// their destructors find nothing left to forget.
-template <class T>
-void DeleteMadeBy(MadeBy<T>& made, const SceneBrowserDlg* dialog) {
-  std::vector<T*> taken;
-  for (auto entry = made.begin(); entry != made.end();) {
-    if (entry->second == dialog) {
-      taken.push_back(entry->first);
-      entry = made.erase(entry);
-    } else {
-      ++entry;
-    }
-  }
-  for (T* object : taken) delete object;
+// A dialog that shows `node`, if any.
+SceneBrowserDlg* ViewerOf(SceneNode* node) {
+  const auto& shown = TheTable().mShown;
+  auto found = shown.find(node);
+  return found == shown.end() || found->second.empty() ? nullptr : found->second.front().mDialog;
+}
+
+// Takes every element in `gone` out of `list`, keeping the others in order.
+template <class List, class Set>
+void Drop(List& list, const Set& gone) {
+  int kept = 0;
+  for (int i = 0; i < list.mCount; ++i)
+    if (!gone.count(list.mData[i])) list.mData[kept++] = list.mData[i];
+  list.mCount = kept;
 }
 
 }  // namespace
@@ -65,18 +83,117 @@ void LetGo(Qel::Objects::IWorldIterator* iterator) {
   iterator->Release();
 }
 
-MadeFor::MadeFor(const SceneBrowserDlg* dialog) : mOuter(TheTable().mMaking) { TheTable().mMaking = dialog; }
+void Born(SceneNode* node) { TheTable().mLive.insert(node); }
+
+void Forget(SceneNode* node) {
+  Table& table = TheTable();
+  table.mLive.erase(node);
+  if (auto record = table.mNodes.find(node); record != table.mNodes.end()) {
+    for (Attribute* row : record->second.mRows) table.mRows[row].mNode = nullptr;
+    table.mNodes.erase(record);
+  }
+  // One item at a time: taking an item away takes the items below it too,
+  // which may show this node as well.
+  for (auto shown = table.mShown.find(node); shown != table.mShown.end(); shown = table.mShown.find(node)) {
+    const View view = shown->second.back();
+    shown->second.pop_back();
+    if (shown->second.empty()) table.mShown.erase(shown);
+    DialogItems::NodeGone(*view.mDialog, view.mItem, node);
+  }
+}
+
+void Forget(Attribute* row) {
+  Table& table = TheTable();
+  auto record = table.mRows.find(row);
+  if (record == table.mRows.end()) return;
+  if (auto node = table.mNodes.find(record->second.mNode); node != table.mNodes.end()) {
+    std::vector<Attribute*>& rows = node->second.mRows;
+    for (auto each = rows.begin(); each != rows.end(); ++each) {
+      if (*each == row) {
+        rows.erase(each);
+        break;
+      }
+    }
+  }
+  table.mRows.erase(record);
+}
+
+MadeFor::MadeFor(SceneBrowserDlg* dialog) : mOuter(TheTable().mMaking) { TheTable().mMaking = dialog; }
 
 MadeFor::~MadeFor() { TheTable().mMaking = mOuter; }
 
-void Made(SceneNode* node) { Record(TheTable().mNodes, node); }
-void Made(Attribute* row) { Record(TheTable().mRows, row); }
-void Forget(SceneNode* node) { TheTable().mNodes.erase(node); }
-void Forget(Attribute* row) { TheTable().mRows.erase(row); }
+void Made(SceneNode* node) {
+  Table& table = TheTable();
+  if (table.mMaking) table.mNodes[node].mOwner = table.mMaking;
+}
 
-void FreeAll(const SceneBrowserDlg* dialog) {
-  DeleteMadeBy(TheTable().mNodes, dialog);
-  DeleteMadeBy(TheTable().mRows, dialog);
+void Made(Attribute* row, SceneNode* node) {
+  Table& table = TheTable();
+  if (!table.mMaking) return;
+  RowRecord& record = table.mRows[row];
+  record.mOwner = table.mMaking;
+  if (auto made = table.mNodes.find(node); made != table.mNodes.end()) {
+    record.mOwner = made->second.mOwner;
+    record.mNode = node;
+    made->second.mRows.push_back(row);
+  }
+}
+
+void TakeRoot(SceneBrowserDlg* dialog, SceneNode* root) {
+  if (root) GiveTo(TheTable().mNodes[root], dialog);
+}
+
+void Shows(SceneBrowserDlg* dialog, HTREEITEM item, SceneNode* node) {
+  if (node) TheTable().mShown[node].push_back({dialog, item});
+}
+
+void Unshows(SceneBrowserDlg* dialog, HTREEITEM item, SceneNode* node) {
+  auto& shown = TheTable().mShown;
+  auto found = shown.find(node);
+  if (found == shown.end()) return;
+  std::vector<View>& views = found->second;
+  for (auto view = views.begin(); view != views.end(); ++view) {
+    if (view->mDialog == dialog && view->mItem == item) {
+      views.erase(view);
+      break;
+    }
+  }
+  if (views.empty()) shown.erase(found);
+}
+
+void HandOverOrFree(SceneBrowserDlg* dialog, SceneNode* keep) {
+  Table& table = TheTable();
+  for (auto shown = table.mShown.begin(); shown != table.mShown.end();) {
+    std::vector<View>& views = shown->second;
+    std::erase_if(views, [dialog](const View& view) { return view.mDialog == dialog; });
+    shown = views.empty() ? table.mShown.erase(shown) : std::next(shown);
+  }
+
+  std::unordered_set<SceneNode*> nodes;
+  for (auto& [node, record] : table.mNodes) {
+    if (record.mOwner != dialog || node == keep) continue;
+    if (SceneBrowserDlg* viewer = ViewerOf(node))
+      GiveTo(record, viewer);
+    else
+      nodes.insert(node);
+  }
+  std::unordered_set<Attribute*> rows;
+  for (const auto& [row, record] : table.mRows)
+    if (record.mOwner == dialog && (!record.mNode || nodes.count(record.mNode))) rows.insert(row);
+  if (nodes.empty() && rows.empty()) return;
+
+  // Out of the table first, so that their destructors find nothing left to
+  // forget; out of the lists of the nodes that stay, so that no later
+  // opening, selection or host reads them.
+  for (SceneNode* node : nodes) table.mNodes.erase(node);
+  for (Attribute* row : rows) table.mRows.erase(row);
+  for (SceneNode* node : table.mLive) {
+    if (nodes.count(node)) continue;
+    Drop(node->Children(), nodes);
+    Drop(node->Attributes(), rows);
+  }
+  for (SceneNode* node : nodes) delete node;
+  for (Attribute* row : rows) delete row;
 }
 
 }  // namespace Qel::Utilities::SceneOwnership

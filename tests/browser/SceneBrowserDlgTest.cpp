@@ -3,11 +3,10 @@
 // clicking and selecting items, the radio buttons, OK and the close box.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "Dialog.h"
 #include "MFC/AfxCmn.h"
 #include "Scene.h"
 #include "Windows/DialogTemplate.h"
@@ -21,20 +20,8 @@ using namespace BrowserTest;
 using namespace Win32StandIn;
 using QduTest::HostWindow;
 using Qel::Utilities::Attribute;
-using Qel::Utilities::SceneBrowserDlg;
-using Qel::Utilities::SceneNode;
 
 constexpr WORD kTemplate = 101;
-constexpr int kTree = 1001;
-constexpr int kList = 1002;
-constexpr int kLogical = 1003;
-constexpr int kSpatial = 1004;
-
-// Reaches what the dialog keeps to itself.
-struct Peek : SceneBrowserDlg {
-  static DrawBoxCallback DrawBoundingBoxMember() { return &Peek::DrawBoundingBox; }
-  static bool Logical(const SceneBrowserDlg& dialog) { return dialog.*(&Peek::mLogical); }
-};
 
 // The host's render callback.
 struct RenderCalls {
@@ -50,96 +37,19 @@ struct CountsReset {
   }
 };
 
-struct Item {
-  std::wstring text;
-  LPARAM data;
-  std::vector<std::wstring> children;  // texts
-};
-
-std::vector<Item> ItemsUnder(HWND tree, HTREEITEM parent) {
-  std::vector<Item> items;
-  for (HTREEITEM handle : TreeChildren(tree, parent)) {
-    TreeItemState state;
-    TreeItem(tree, handle, state);
-    Item item{state.text, state.data, {}};
-    for (HTREEITEM child : TreeChildren(tree, handle)) {
-      TreeItemState childState;
-      TreeItem(tree, child, childState);
-      item.children.push_back(childState.text);
-    }
-    items.push_back(item);
-  }
-  return items;
-}
-
-std::wstring Label(ISpatialNode& node) {
-  if (auto* render = dynamic_cast<Qel::Graphics::ARenderNode*>(&node)) return AddressText(&node) + render->TypeID()->Text();
-  return AddressText(&node) + L"ISpatialCell";
-}
-
-std::vector<std::wstring> Labels(std::initializer_list<ISpatialNode*> nodes) {
-  std::vector<std::wstring> labels;
-  for (ISpatialNode* node : nodes) labels.push_back(Label(*node));
-  return labels;
-}
-
-std::vector<std::wstring> Texts(const std::vector<Item>& items) {
-  std::vector<std::wstring> texts;
-  for (const Item& item : items) texts.push_back(item.text);
-  return texts;
-}
-
-class SceneBrowserDlgTest : public ::testing::Test {
+class SceneBrowserDlgTest : public ::testing::Test, protected DialogDriver {
  protected:
   SceneBrowserDlgTest() {
     SetUpRoot(*rootNode, scene);
-    dialog = std::make_unique<SceneBrowserDlg>(rootNode, &host);
-    window = dialog->GetSafeHwnd();
-    tree = ::GetDlgItem(window, kTree);
-    list = ::GetDlgItem(window, kList);
+    Open(rootNode, &host);
   }
-
-  HTREEITEM RootItem() const {
-    std::vector<HTREEITEM> top = TreeChildren(tree, TVI_ROOT);
-    return top.size() == 1 ? top[0] : nullptr;
-  }
-  HTREEITEM ChildItem(HTREEITEM parent, std::size_t i) const {
-    std::vector<HTREEITEM> children = TreeChildren(tree, parent);
-    return i < children.size() ? children[i] : nullptr;
-  }
-  Rows ListRows() const {
-    Rows rows;
-    for (int i = 0; i < ListRowCount(list); ++i) rows.emplace_back(ListText(list, i, 0), ListText(list, i, 1));
-    return rows;
-  }
-  SceneNode& NodeOf(HTREEITEM item) const {
-    TreeItemState state;
-    TreeItem(tree, item, state);
-    return *reinterpret_cast<SceneNode*>(state.data);
-  }
-  void Draw() {
-    if (SceneBrowserDlg::DrawBoxCallback callback = dialog->DrawBoxCB()) (dialog.get()->*callback)(context);
-  }
-  std::vector<std::vector<double>> DrawnBoxes() const {
-    std::vector<std::vector<double>> boxes;
-    for (const auto& drawn : Qel::Devices::Sys::mDrawManager->DrawnBoxes()) {
-      EXPECT_EQ(drawn.context, &context);
-      EXPECT_EQ(std::vector<float>(drawn.colour, drawn.colour + 4), (std::vector<float>{1, 0, 0, 1}));
-      boxes.emplace_back(drawn.box, drawn.box + 6);
-    }
-    return boxes;
-  }
-  bool Armed() { return dialog->DrawBoxCB() == Peek::DrawBoundingBoxMember(); }
+  // Before the scene and the host window go.
+  ~SceneBrowserDlgTest() override { dialog.reset(); }
 
   CountsReset reset;
   BasicScene scene;
   HostWindow host;
   SceneNode* rootNode = new SceneNode(nullptr);  // the dialog's once it is made
-  std::unique_ptr<SceneBrowserDlg> dialog;
-  HWND window = nullptr;
-  HWND tree = nullptr;
-  HWND list = nullptr;
-  Qel::Devices::ADrawContext context;
 };
 
 TEST_F(SceneBrowserDlgTest, ConstructionLeavesAHiddenDialogWithACollapsedRoot) {
@@ -342,7 +252,7 @@ TEST_F(SceneBrowserDlgTest, SelectingListsTheRowsAndArmsTheDrawCallback) {
   EXPECT_EQ(ListRowCount(list), 12);
 
   // In the spatial view the cell is an item of its own, with 15 rows.
-  Click(::GetDlgItem(window, kSpatial));
+  ClickRadio(kSpatial);
   root = RootItem();
   Expand(tree, root);
   EXPECT_EQ(Texts(ItemsUnder(tree, root)), Labels({&scene.r, &scene.c}));
@@ -398,7 +308,7 @@ TEST_F(SceneBrowserDlgTest, EachRadioClickRebuildsTheTreeInItsView) {
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.click);
-    Click(::GetDlgItem(window, step.click));
+    ClickRadio(step.click);
     EXPECT_EQ(Peek::Logical(*dialog), step.logical);
     EXPECT_EQ(CheckState(::GetDlgItem(window, kLogical)), step.logical ? 1 : 0);
     EXPECT_EQ(CheckState(::GetDlgItem(window, kSpatial)), step.logical ? 0 : 1);
@@ -487,7 +397,7 @@ TEST(SceneBrowserWithoutParentTest, CloseSendsNothingAndHides) {
 TEST_F(SceneBrowserDlgTest, DestroyingTheDialogFreesEveryNodeItOpened) {
   Expand(tree, RootItem());
   Expand(tree, ChildItem(RootItem(), 1));
-  Click(::GetDlgItem(window, kSpatial));
+  ClickRadio(kSpatial);
   Expand(tree, RootItem());
   HTREEITEM cell = ChildItem(RootItem(), 1);
   Expand(tree, cell);
@@ -504,12 +414,15 @@ TEST_F(SceneBrowserDlgTest, DestroyingTheDialogFreesEveryNodeItOpened) {
 }
 
 // The nodes and rows that the dialog made are its own to free, except those
-// that the host deleted first.
+// that the host deleted first. A node that the host deletes takes its item
+// with it.
 TEST_F(SceneBrowserDlgTest, WhatTheHostDeletedItselfIsNotFreedAgain) {
-  Click(::GetDlgItem(window, kSpatial));
+  ClickRadio(kSpatial);
   HTREEITEM root = RootItem();
   Expand(tree, root);
-  Expand(tree, ChildItem(root, 1));  // the cell's g and s
+  HTREEITEM rItem = ChildItem(root, 0);
+  HTREEITEM cItem = ChildItem(root, 1);
+  Expand(tree, cItem);  // the cell's g and s
   EXPECT_EQ(CountedIterator::sLive, 5);
 
   // The host takes r out of the tree and deletes it with its rows, and
@@ -518,16 +431,19 @@ TEST_F(SceneBrowserDlgTest, WhatTheHostDeletedItselfIsNotFreedAgain) {
   rootNode->RemoveChild(r);
   for (int i = 0; i < r->Attributes().mCount; ++i) delete r->Attributes().mData[i];
   delete r;
-  SceneNode& c = NodeOf(ChildItem(root, 1));
+  TreeItemState state;
+  EXPECT_FALSE(TreeItem(tree, rItem, state));
+  EXPECT_EQ(TreeChildren(tree, root), std::vector<HTREEITEM>{cItem});
+  SceneNode& c = NodeOf(cItem);
   ASSERT_EQ(c.Attributes().mCount, 15);
   Attribute* last = c.Attributes().mData[14];
   c.Attributes().mCount = 14;
   delete last;
-  Select(tree, ChildItem(root, 1));
+  Select(tree, cItem);
   EXPECT_EQ(ListRowCount(list), 14);
   EXPECT_EQ(CountedIterator::sLive, 4);
 
-  Click(::GetDlgItem(window, kLogical));  // frees c, g and s with what is left of their rows
+  ClickRadio(kLogical);  // frees c, g and s with what is left of their rows
   EXPECT_EQ(CountedIterator::sLive, 1);
   Expand(tree, RootItem());
   EXPECT_EQ(CountedIterator::sLive, 4);
@@ -537,27 +453,32 @@ TEST_F(SceneBrowserDlgTest, WhatTheHostDeletedItselfIsNotFreedAgain) {
 
 // A node that the dialog made lives until the next rebuild wherever the host
 // moves it, and so do the children and rows that a copy shares, even when
-// the node they came from is gone.
-TEST_F(SceneBrowserDlgTest, MovedAndSharedNodesLiveUntilTheRebuild) {
-  Click(::GetDlgItem(window, kSpatial));
+// the node they came from is gone; what the rebuild frees then leaves the
+// lists of the nodes that stay.
+TEST_F(SceneBrowserDlgTest, MovedAndSharedNodesLiveUntilTheRebuildThenLeaveEveryList) {
+  ClickRadio(kSpatial);
   HTREEITEM root = RootItem();
   Expand(tree, root);
-  HTREEITEM cellItem = ChildItem(root, 1);
-  Expand(tree, cellItem);
+  HTREEITEM rItem = ChildItem(root, 0);
+  Expand(tree, ChildItem(root, 1));
   SceneNode* r = rootNode->Children().mData[0];
   SceneNode* c = rootNode->Children().mData[1];
 
   // The host moves g under r, keeps a copy of c and deletes c, which made
-  // g and s.
+  // g and s: the cell's item goes with the items below it.
   SceneNode* g = c->Children().mData[0];
   c->RemoveChild(g);
   r->AddChild(g);
   SceneNode copy(*c);
   rootNode->RemoveChild(c);
   delete c;
+  EXPECT_EQ(TreeChildren(tree, root), std::vector<HTREEITEM>{rItem});
+  EXPECT_EQ(TreeCount(tree), 3);  // the root, r and r's placeholder
 
-  EXPECT_EQ(RowsOf(*g), GeometryRowsOfG(*g, scene));
-  Select(tree, ChildItem(cellItem, 0));  // g's item
+  // Opening r shows g there, whole.
+  Expand(tree, rItem);
+  EXPECT_EQ(TextsUnder(rItem), Labels({&scene.g}));
+  Select(tree, ChildItem(rItem, 0));
   EXPECT_EQ(ListRows(), GeometryRowsOfG(*g, scene));
   ASSERT_EQ(copy.ChildCount(), 1);
   EXPECT_EQ(copy.Children().mData[0]->QelEntity(), &scene.s);
@@ -565,9 +486,12 @@ TEST_F(SceneBrowserDlgTest, MovedAndSharedNodesLiveUntilTheRebuild) {
   EXPECT_EQ(RowsOf(copy), CellRowsOfC(copy, scene));
   EXPECT_EQ(CountedIterator::sLive, 5);  // c's iterator went on with the copy
 
-  // The rebuild frees r, g and s; the copy still holds c's iterator.
-  Click(::GetDlgItem(window, kLogical));
+  // The rebuild frees r, g, s and the rows c left; the copy lists none of
+  // them any more and still holds c's iterator.
+  ClickRadio(kLogical);
   EXPECT_EQ(CountedIterator::sLive, 2);
+  EXPECT_EQ(copy.ChildCount(), 0);
+  EXPECT_EQ(copy.Attributes().mCount, 0);
 }
 
 }  // namespace
