@@ -3,6 +3,7 @@
 // would draw, and the message loop.
 #include "Browse.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "MFC/AfxWin.h"
@@ -72,6 +73,17 @@ void Render(CWnd*) {
 
 }  // namespace
 
+std::optional<std::string> DisplayProblem() {
+  std::string named;
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    named += std::string(named.empty() ? "" : " or ") + variable + "='" + value + "'";
+  }
+  if (named.empty()) return std::string("no display is named (DISPLAY and WAYLAND_DISPLAY are unset or empty)");
+  if (Win32StandIn::DesktopPresenter()) return std::nullopt;
+  return "the display that " + named + " names cannot be opened";
+}
 
 int Browse(const std::vector<Qel::Objects::ISpatialNode*>& roots, const BrowseOptions& options) {
   Session session;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "QelObjects/ObjectModel.h"
@@ -21,5 +23,10 @@ struct BrowseOptions {
 // the window is closed. 0 once it is closed; 1 when there is no display to
 // show it on.
 int Browse(const std::vector<Qel::Objects::ISpatialNode*>& roots, const BrowseOptions& options = {});
+
+// What keeps the browser from showing: that no display is named (DISPLAY,
+// WAYLAND_DISPLAY), or that the one named cannot be opened. Nothing when the
+// desktop can show it.
+std::optional<std::string> DisplayProblem();
 
 }  // namespace QduDemo

@@ -5,13 +5,13 @@
 // table, the file report and the Graphviz type graph into an output folder,
 // rendering the graph to SVG and PNG when Graphviz's dot is on PATH. Then it
 // drives the device memory logger through a few frames in which resources
-// come and go, with the log folder set to the output folder, stops it and
-// says where the log is. At the end it lists the files it wrote.
+// come and go, stops it and says where the log is. At the end it lists the
+// files it wrote. Every file is written aside and moved into the output
+// folder only once it is complete (Outputs.h), so that a run that fails or
+// is interrupted leaves the files of the run before as they were.
 //
 // The options are one table (kOptions) and the parts one list (kParts), so
 // that a part or a flag takes a row and a function.
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +24,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,11 +35,10 @@
 #include "QelObjects/OS.h"
 #include "QelObjects/Strings.h"
 #include "demo/Browse.h"
+#include "demo/Outputs.h"
 #include "demo/SampleScene.h"
 #include "memlogger/MemoryLogger.h"
 #include "recorder/RecordMemory.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,7 +49,8 @@ constexpr const char* kProgram = "qdu-demo";
 
 // Exit statuses.
 constexpr int kSucceeded = 0;
-constexpr int kFailed = 1;    // a part could not do its work (an output folder that cannot be written, ...)
+constexpr int kFailed = 1;    // a part could not do its work (an output folder that cannot be written, ...),
+                              // or --browse has no display it can open
 constexpr int kBadUsage = 2;  // a bad option
 
 constexpr std::uint64_t kDefaultSize = 300;
@@ -61,6 +62,11 @@ constexpr const char* kTableFile = "memory-table.txt";
 constexpr const char* kReportFile = "memory-report.tsv";
 constexpr const char* kGraphFile = "type-graph";  // .dot, .svg, .png
 constexpr const char* kLogFile = "DeviceMemLog.csv";
+
+// How long dot may take over one rendering before it is stopped; a type
+// graph takes it well under a second. QDU_DEMO_DOT_TIMEOUT (seconds) sets
+// another limit.
+constexpr std::chrono::seconds kDotTimeout{60};
 
 // ---- Options. -----------------------------------------------------------------
 
@@ -175,7 +181,9 @@ void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "\n"
                "Exit status: 0 when every part did its work, 1 when one could not (such as an\n"
-               "output folder that cannot be created or written), 2 for a bad option.\n");
+               "output folder that cannot be created or written, or a file of an earlier run\n"
+               "that cannot be replaced) or --browse finds no display it can open, 2 for a\n"
+               "bad option.\n");
 }
 
 const OptionSpec* FindOption(std::string_view name, bool isLong) {
@@ -230,6 +238,7 @@ struct WrittenFile {
 
 struct Run {
   fs::path mOutput;  // absolute
+  QduDemo::StagingFolder mStaging;
   std::vector<WrittenFile> mWritten;
   bool mFailed = false;
 
@@ -238,42 +247,45 @@ struct Run {
     mFailed = true;
   }
   fs::path File(const std::string& name) const { return mOutput / name; }
-  // Notes a file that a part wrote, or fails when it is not there.
-  void Wrote(const fs::path& path, const std::string& what) {
-    std::error_code error;
-    if (fs::is_regular_file(path, error) && fs::file_size(path, error) > 0) {
-      mWritten.push_back({path, what});
+  // Where a part writes the file `name` until it is complete.
+  fs::path Staged(const std::string& name) const { return mStaging / name; }
+  // Moves a complete file of this run into the output folder and notes it;
+  // fails, naming it, when what is there cannot be replaced.
+  bool Keep(const std::string& name, const std::string& what) {
+    if (auto reason = mStaging.Keep(name)) {
+      Fail("could not replace " + File(name).string() + ": " + *reason);
+      return false;
+    }
+    mWritten.push_back({File(name), what});
+    return true;
+  }
+  // Fails for a file that could not be written whole, and drops what there is of it.
+  void CouldNotWrite(const std::string& name, const std::string& reason) {
+    Fail("could not write " + File(name).string() + ": " + reason);
+    mStaging.Drop(name);
+  }
+  // Writes a file of the demo's own and keeps it.
+  void Write(const std::string& name, const char* bytes, const std::string& what) {
+    if (auto reason = QduDemo::WriteFile(Staged(name), bytes ? bytes : "")) {
+      CouldNotWrite(name, *reason);
     } else {
-      Fail("could not write " + path.string());
+      Keep(name, what);
     }
   }
 };
 
-// Creates the folder when missing and makes sure a file can be written in
-// it, so that no part starts work whose results it cannot keep.
-std::optional<std::string> PrepareOutputFolder(const fs::path& folder) {
+// Creates the folder when missing and the run's staging folder in it, which
+// proves that a file can be written there, so that no part starts work whose
+// results it cannot keep.
+std::optional<std::string> PrepareOutputFolder(Run& run) {
+  const fs::path& folder = run.mOutput;
   std::error_code error;
   if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
     return "the output folder '" + folder.string() + "' exists and is not a folder";
   }
   fs::create_directories(folder, error);
   if (error) return "cannot create the output folder '" + folder.string() + "': " + error.message();
-  const fs::path probe = folder / ".qdu-demo-probe";
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot write to the output folder '" + folder.string() + "': " + std::strerror(errno);
-  const bool written = ::write(fd, "ok", 2) == 2;
-  const int savedErrno = errno;
-  ::close(fd);
-  ::unlink(probe.c_str());
-  if (!written) return "cannot write to the output folder '" + folder.string() + "': " + std::strerror(savedErrno);
-  return std::nullopt;
-}
-
-bool WriteBytes(const fs::path& path, const char* bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << (bytes ? bytes : "");
-  file.close();
-  return static_cast<bool>(file);
+  return run.mStaging.Create(folder);
 }
 
 // ---- The walk and its reports. -----------------------------------------------
@@ -284,18 +296,22 @@ void WriteReports(Run& run, RecordMemory& recorder) {
       "\nMemory report: per type its bytes, objects and references; then, for a type also\n"
       "reached through other static types, those types and the objects first reached there.\n\n");
   std::fputs(table.GetBuffer() ? table.GetBuffer() : "", stdout);
+  run.Write(kTableFile, table.GetBuffer(), "the table report, as printed above");
 
-  const fs::path tablePath = run.File(kTableFile);
-  if (WriteBytes(tablePath, table.GetBuffer())) {
-    run.Wrote(tablePath, "the table report, as printed above");
-  } else {
-    run.Fail("could not write " + tablePath.string());
+  const Qel::Objects::KString path(Qel::Objects::FromUtf8(run.Staged(kReportFile).c_str()).c_str());
+  bool reported = false;
+  int reason = 0;
+  {
+    // The library makes the report's folder when it is missing.
+    const auto lock = QduDemo::DeferInterruptions();
+    reported = recorder.DumpResultsToFile(path);
+    reason = errno;
   }
-
-  const fs::path reportPath = run.File(kReportFile);
-  const Qel::Objects::KString path(Qel::Objects::FromUtf8(reportPath.c_str()).c_str());
-  recorder.DumpResultsToFile(path);  // answers true whether or not the file could be written
-  run.Wrote(reportPath, "the file report: type, element size, bytes, objects, references");
+  if (reported) {
+    run.Keep(kReportFile, "the file report: type, element size, bytes, objects, references");
+  } else {
+    run.CouldNotWrite(kReportFile, std::strerror(reason));
+  }
 }
 
 // The first executable `name` on PATH.
@@ -316,50 +332,67 @@ std::optional<fs::path> FindOnPath(const char* name) {
   return std::nullopt;
 }
 
-// Runs dot on the graph for one output format; its own messages go to our
-// standard error. No shell is involved, so any path is safe.
-bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const char* format) {
-  const fs::path output = run.File(std::string(kGraphFile) + "." + format);
-  const std::string formatArg = std::string("-T") + format;
-  std::vector<std::string> args = {dot.string(), formatArg, "-o", output.string(), input.string()};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+// How long dot may take over one rendering.
+std::chrono::seconds DotTimeout() {
+  const char* text = std::getenv("QDU_DEMO_DOT_TIMEOUT");
+  const long long seconds = text ? std::atoll(text) : 0;
+  return seconds > 0 ? std::chrono::seconds(seconds) : kDotTimeout;
+}
 
-  pid_t child = 0;
-  if (const int error = ::posix_spawn(&child, dot.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
-    run.Fail("cannot run " + dot.string() + ": " + std::strerror(error));
-    return false;
+// The name of the type graph's file of one format.
+std::string GraphFile(const std::string& format) { return std::string(kGraphFile) + "." + format; }
+
+// Runs dot on the graph for one output format, into the staging folder; its
+// own messages go to our standard error. No shell is involved, so any path
+// is safe. True when the rendering is complete.
+bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const std::string& format) {
+  const std::string name = GraphFile(format);
+  const std::chrono::seconds timeout = DotTimeout();
+  const QduDemo::ChildEnd end =
+      QduDemo::RunChild({dot.string(), "-T" + format, "-o", run.Staged(name).string(), input.string()}, timeout);
+  if (end.mCannotRun) {
+    run.Fail("cannot run " + dot.string() + ": " + *end.mCannotRun);
+  } else if (end.mTimedOut) {
+    run.Fail("dot did not render the type graph as " + format + " within " + std::to_string(timeout.count()) +
+             " s and was stopped (QDU_DEMO_DOT_TIMEOUT sets the limit in seconds)");
+  } else if (!WIFEXITED(end.mStatus) || WEXITSTATUS(end.mStatus) != 0) {
+    run.Fail("dot could not render the type graph as " + format);
+  } else {
+    std::error_code error;
+    if (fs::file_size(run.Staged(name), error) > 0 && !error) return true;
+    run.Fail("dot wrote no " + format + " for the type graph");
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    run.Fail(std::string("dot could not render the type graph as ") + format);
-    return false;
-  }
-  run.Wrote(output, std::string("the type graph rendered as ") + format + " by dot");
-  return true;
+  run.mStaging.Drop(name);
+  return false;
 }
 
 void WriteGraph(Run& run, RecordMemory& recorder) {
   const Qel::Objects::KStringA graph = recorder.GetResultGraph();
-  const fs::path dotPath = run.File(std::string(kGraphFile) + ".dot");
-  if (!WriteBytes(dotPath, graph.GetBuffer())) {
-    run.Fail("could not write " + dotPath.string());
+  const std::string dotName = GraphFile("dot");
+  if (auto reason = QduDemo::WriteFile(run.Staged(dotName), graph.GetBuffer() ? graph.GetBuffer() : "")) {
+    run.CouldNotWrite(dotName, *reason);
     return;
   }
-  run.Wrote(dotPath, "the type graph, Graphviz text");
 
+  // The renderings are made from this run's graph, and all three files kept
+  // after them.
+  std::vector<std::string> rendered;
   const std::optional<fs::path> dot = FindOnPath("dot");
+  if (dot) {
+    for (const char* format : {"svg", "png"}) {
+      if (RenderGraph(run, *dot, run.Staged(dotName), format)) rendered.push_back(format);
+    }
+  }
+  run.Keep(dotName, "the type graph, Graphviz text");
+  for (const std::string& format : rendered) {
+    run.Keep(GraphFile(format), "the type graph rendered as " + format + " by dot");
+  }
   if (!dot) {
     std::printf(
         "\nGraphviz's dot is not on PATH, so the type graph was not rendered: install the\n"
         "Debian package graphviz, or render %s yourself.\n",
-        dotPath.c_str());
-    return;
+        run.File(dotName).c_str());
   }
-  for (const char* format : {"svg", "png"}) RenderGraph(run, *dot, dotPath, format);
 }
 
 // ---- The device memory logger. -----------------------------------------------
@@ -390,10 +423,18 @@ const std::vector<std::vector<ResourceStep>> kFrames = {
      {L"Qel::Devices::DepthStencil", false, 8 * kMB}},
 };
 
+// The lines of the log: its header, and per frame its start, its steps and
+// its end.
+std::size_t LogLines() {
+  std::size_t lines = 1;
+  for (const auto& frame : kFrames) lines += frame.size() + 2;
+  return lines;
+}
+
 void DriveLogger(Run& run) {
   // The log folder must be set before the logger is first asked for: that
-  // call creates the file.
-  Qel::Devices::Sys::DefaultFileHandler().SetLogFolder(run.mOutput.string());
+  // call creates the file. The logger writes into the staging folder.
+  Qel::Devices::Sys::DefaultFileHandler().SetLogFolder(run.Staged("").string());
   Qel::Objects::MemoryMonitor& monitor = Qel::Objects::ObjModel::DefaultMemoryMonitor();
   std::uint64_t used = 0;
   monitor.SetUsedDeviceMemory(used);
@@ -404,9 +445,14 @@ void DriveLogger(Run& run) {
   std::int64_t ticks = 5'000'000;
   Qel::OS::SetManualClock(ticks);
 
-  std::printf("\nDevice memory log: %zu frames, the log folder set to %s\n", kFrames.size(), run.mOutput.c_str());
+  std::printf("\nDevice memory log: %zu frames, into %s\n", kFrames.size(), run.File(kLogFile).c_str());
   std::fflush(stdout);  // the logger prints a line of its own when it creates the file
-  Qel::Utilities::AMemoryLogger* logger = GetMemLoggerInstance();
+  Qel::Utilities::AMemoryLogger* logger = nullptr;
+  {
+    // The file handler makes the log folder when it is missing.
+    const auto lock = QduDemo::DeferInterruptions();
+    logger = GetMemLoggerInstance();
+  }
   for (const auto& frame : kFrames) {
     const std::int64_t frameStart = ticks;
     logger->FrameStart();
@@ -428,16 +474,35 @@ void DriveLogger(Run& run) {
   logger->Stop();  // returns once every line is in the file
   Qel::OS::UseSystemClock();
 
-  const fs::path log = run.File(kLogFile);
-  run.Wrote(log, "the device memory log, comma-separated");
-  std::printf("The device memory log is %s\n", log.c_str());
+  // The logger says on the standard error why it could not open or write
+  // its file; the log is kept only with every line.
+  std::ifstream file(run.Staged(kLogFile), std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = log.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+  if (lines != LogLines()) {
+    run.CouldNotWrite(kLogFile,
+                      "it holds " + std::to_string(lines) + " of its " + std::to_string(LogLines()) + " lines");
+    return;
+  }
+  if (run.Keep(kLogFile, "the device memory log, comma-separated")) {
+    std::printf("The device memory log is %s\n", run.File(kLogFile).c_str());
+  }
 }
 
 // ---- The run. -----------------------------------------------------------------
 
 int RunDemo(const Options& options) {
-  Run run{fs::absolute(options.mOutput).lexically_normal(), {}, false};
-  if (auto wrong = PrepareOutputFolder(run.mOutput)) {
+  // Before any part, so that no work is done for a browser that cannot open.
+  if (options.mBrowse) {
+    if (auto problem = QduDemo::DisplayProblem()) {
+      std::fprintf(stderr, "%s: cannot open the scene browser: %s\n", kProgram, problem->c_str());
+      return kFailed;
+    }
+  }
+  Run run;
+  run.mOutput = fs::absolute(options.mOutput).lexically_normal();
+  if (auto wrong = PrepareOutputFolder(run)) {
     std::fprintf(stderr, "%s: %s\n", kProgram, wrong->c_str());
     return kFailed;
   }
@@ -463,6 +528,7 @@ int RunDemo(const Options& options) {
     if (options.mParts & kGraphPart) WriteGraph(run, recorder);
   }
   if (options.mParts & kLogPart) DriveLogger(run);
+  run.mStaging.Remove();
 
   std::printf("\n%s the output folder %s:\n", run.mWritten.empty() ? "Nothing written to" : "Wrote to",
               run.mOutput.c_str());
@@ -483,6 +549,7 @@ int RunDemo(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  QduDemo::HandleInterruptions();  // before any thread is started
   Options options;
   if (auto wrong = ParseOptions(argc, argv, options)) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", kProgram, wrong->c_str(), kProgram);

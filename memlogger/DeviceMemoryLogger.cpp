@@ -82,20 +82,18 @@ void DeviceMemoryLogger::CreateLogFile() {
   if (handler->FileExists(*mFilePath)) handler->DeleteFile(*mFilePath);
 
   LogFile file(*mFilePath, LogFile::Mode::kCreate);
-  if (!file.IsOpen()) return;  // the writer tries again with every batch
-  file.Write(kHeader);
-  // Standard output may already be a wide stream in the host; a narrow write
-  // to it would be lost.
-  if (std::fwide(stdout, 0) > 0) {
-    std::fputws(L"File Create.\n", stdout);
-  } else {
-    std::fputs("File Create.\n", stdout);
+  if (file.IsOpen()) {
+    file.Write(kHeader);
+    PrintLine(stdout, "File Create.\n");
+    file.Close();
   }
+  // Without a file the writer tries again with every batch.
+  mFailureNotice.SayIfFailed(file);
 }
 
 void DeviceMemoryLogger::StartWriter() {
   mRootTask = new RootTask;
-  mWriter = new RecordToFile(mFilePath, &mLines);
+  mWriter = new RecordToFile(mFilePath, &mLines, &mFailureNotice);
   mRootTask->mArena.enqueue(mRootTask->mGroup.defer([writer = mWriter] { writer->execute(); }));
 }
 

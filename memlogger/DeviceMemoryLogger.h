@@ -19,6 +19,7 @@
 
 #include "QelObjects/OS.h"
 #include "QelObjects/Strings.h"
+#include "memlogger/LogFile.h"
 #include "memlogger/MemoryLogger.h"
 
 namespace Qel::Utilities {
@@ -44,8 +45,8 @@ class RecordToFile {
   // cannot open.
   static constexpr std::chrono::milliseconds kIdleSleep{400};
 
-  RecordToFile(Qel::Objects::KString* filePath, LogLineQueue* lines)
-      : mFilePath(filePath), mRunning(true), mLines(lines) {}
+  RecordToFile(Qel::Objects::KString* filePath, LogLineQueue* lines, LogFailureNotice* failureNotice)
+      : mFilePath(filePath), mRunning(true), mLines(lines), mFailureNotice(failureNotice) {}
 
   // The writer loop; returns once the running flag is cleared and what the
   // queue held then is written.
@@ -54,10 +55,12 @@ class RecordToFile {
   Qel::Objects::KString* mFilePath;  // not owned
   std::atomic<bool> mRunning;        // cleared by Stop's thread, read afresh by the writer at every pass
   LogLineQueue* mLines;              // not owned
+  LogFailureNotice* mFailureNotice;  // the logger's, shared with its constructor; not owned
 
  private:
   // Appends every line it can take to the file. False, with every line left
-  // in the queue, when the file cannot be opened.
+  // in the queue, when the file cannot be opened. Lines whose write fails are
+  // lost; either failure is said (once per logger).
   bool WriteBatch();
 };
 
@@ -91,6 +94,7 @@ class DeviceMemoryLogger : public AMemoryLogger {
   std::uint64_t mFrameCount = 0;
   std::uint64_t mFrameStartUsed = 0;  // bytes in use at the last FrameStart
   std::int64_t mFrameStartTicks = 0;  // the clock at the last FrameStart
+  LogFailureNotice mFailureNotice;    // says the first failure to open or write the file
 
  private:
   DeviceMemoryLogger();

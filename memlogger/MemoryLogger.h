@@ -5,7 +5,10 @@
 // device memory in use and the memory pressure of the process memory monitor,
 // and queues it; a background writer appends the queued lines to the file
 // "DeviceMemLog.csv" in the file handler's log folder. Callers never wait for
-// the file.
+// the file. When the file cannot be opened (its lines then wait for the next
+// batch) or written (the lines of that batch are lost), the first such
+// failure is said on the standard error, "QelDebugUtil: cannot open the
+// device memory log <path>: <reason>" or "cannot write", once per process.
 //
 // Threads: LogResource and AddLine may be called from any number of threads
 // at once. FrameStart and FrameEnd are called by one thread at a time (the

@@ -18,10 +18,14 @@ void RecordToFile::execute() {
 
 bool RecordToFile::WriteBatch() {
   LogFile file(*mFilePath, LogFile::Mode::kAppend);
-  if (!file.IsOpen()) return false;
-  Qel::Objects::KString line;
-  while (mLines->try_pop(line)) file.Write(line.ToChars());
-  return true;
+  const bool opened = file.IsOpen();
+  if (opened) {
+    Qel::Objects::KString line;
+    while (mLines->try_pop(line)) file.Write(line.ToChars());
+    file.Close();
+  }
+  mFailureNotice->SayIfFailed(file);
+  return opened;
 }
 
 }  // namespace Qel::Utilities

@@ -125,8 +125,11 @@ class QDU_EXPORT RecordMemory {
   // through with their object counts. Lines end with "\r\n".
   Qel::Objects::KStringA GetResults() const;
   // The table with an element-size column and no static names, written to
-  // `path` (its folder created first) with "\r\n" line ends. False only for a
-  // null path; a file that cannot be written still answers true.
+  // `path` (its folder created first) with "\r\n" line ends. The file is
+  // replaced whole: until the new one is complete, and after any failure, a
+  // file that was there stays as it was. False, with errno saying why, for a
+  // null path (EINVAL) and when the folder cannot be made or the file cannot
+  // be opened, written or closed.
   bool DumpResultsToFile(const Qel::Objects::KString& path) const;
   // The digraph "Type Graph": a record node per type, coloured by its bytes,
   // with a port per referenced type and an edge from each port.

@@ -1,10 +1,11 @@
 // RecordMemory's table report and its report file.
-#include <fstream>
+#include <cerrno>
 #include <string>
 
 #include "QelDevices/Services.h"
 #include "recorder/RecordMemory.h"
 #include "recorder/ReportRows.h"
+#include "recorder/WholeFile.h"
 
 namespace Qel::Utilities {
 
@@ -13,17 +14,15 @@ using ReportRows::Text;
 
 namespace {
 
-// Writes narrow text the way a text-mode stream of the host's platform stores
-// it: every "\n" as a carriage return and a line feed. A file that cannot be
-// opened or written is passed over in silence.
-void WriteTextFile(const std::string& path, const char* text) {
+// The narrow text as a text-mode stream of the host's platform stores it:
+// every "\n" as a carriage return and a line feed.
+std::string StoredText(const char* text) {
   std::string stored;
   for (const char* p = text; *p; ++p) {
     if (*p == '\n') stored += '\r';
     stored += *p;
   }
-  std::ofstream file(path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (file) file.write(stored.data(), static_cast<std::streamsize>(stored.size()));
+  return stored;
 }
 
 // Gathers the rows of the table or the file, one per type read by index from
@@ -80,7 +79,10 @@ Qel::Objects::KStringA RecordMemory::GetResults() const {
 }
 
 bool RecordMemory::DumpResultsToFile(const Qel::Objects::KString& path) const {
-  if (!static_cast<const wchar_t*>(path)) return false;
+  if (!static_cast<const wchar_t*>(path)) {
+    errno = EINVAL;
+    return false;
+  }
 
   ReportRows::Rows rows(mTypes.mCount);
   Qel::Objects::StringBuilderA text(256);
@@ -94,10 +96,11 @@ bool RecordMemory::DumpResultsToFile(const Qel::Objects::KString& path) const {
   }
 
   // Only '/' separates folders. Without one the folder is what Left makes of
-  // the position -1; creating it may fail, and the answer stays true.
+  // the position -1, and the file goes to the current folder. The handler's
+  // answer is not needed: a folder that could not be made fails the write,
+  // which says why.
   Qel::Devices::Sys::FileHandler()->CreateFolder(path.Left(path.ReverseFind(L'/')));
-  WriteTextFile(Qel::Objects::ToUtf8(path), text.Text());
-  return true;
+  return WriteWholeFile(Qel::Objects::ToUtf8(path), StoredText(text.Text()));
 }
 
 }  // namespace Qel::Utilities

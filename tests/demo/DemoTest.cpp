@@ -4,9 +4,7 @@
 // Graphviz made of it, and bad command lines and output folders are checked
 // for their message and exit status.
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,11 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "DemoProcess.h"
 #include "demo/SampleScene.h"
 #include "support/ReportTable.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -28,56 +25,6 @@ namespace fs = std::filesystem;
 using namespace QduTest;
 
 constexpr std::uint64_t kSize = 200;  // objects asked for
-
-struct Finished {
-  int status = -1;  // the exit status, or -1 when the program did not exit normally
-  std::string out;
-  std::string err;
-};
-
-// Runs the demo host with `args` in `folder`, its standard output and error
-// caught in files there. `path`, when given, replaces PATH.
-Finished RunDemo(const fs::path& folder, const std::vector<std::string>& args, const char* path = nullptr) {
-  std::vector<std::string> argStrings = {QDU_DEMO_PROGRAM};
-  argStrings.insert(argStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argStrings) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  std::vector<std::string> envStrings;
-  for (char** e = environ; *e; ++e) {
-    if (!path || std::strncmp(*e, "PATH=", 5) != 0) envStrings.push_back(*e);
-  }
-  if (path) envStrings.push_back(std::string("PATH=") + path);
-  std::vector<char*> envp;
-  for (std::string& e : envStrings) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  const fs::path outFile = folder / "demo.out";
-  const fs::path errFile = folder / "demo.err";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t child = 0;
-  const int error = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  Finished finished;
-  EXPECT_EQ(error, 0) << "cannot start " << argv[0] << ": " << std::strerror(error);
-  if (error != 0) return finished;
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  finished.out = ReadBytes(outFile);
-  finished.err = ReadBytes(errFile);
-  fs::remove(outFile);
-  fs::remove(errFile);
-  return finished;
-}
-
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The table as printed: from its total line up to the blank line after it.
 std::string PrintedTable(const std::string& out) {
@@ -247,7 +194,8 @@ TEST_F(DemoCommandTest, WithoutDotOnPathWritesTheGraphAndSaysItWasNotRendered) {
   const fs::path empty = folder / "no-tools";
   fs::create_directories(empty);
   const fs::path output = folder / "out";
-  const Finished run = RunDemo(folder.Path(), {"-n", "40", "-p", "graph", "-o", output.string()}, empty.c_str());
+  const Finished run =
+      RunDemo(folder.Path(), {"-n", "40", "-p", "graph", "-o", output.string()}, {{"PATH", empty.string()}});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Contains(run.out, "dot is not on PATH")) << run.out;
   EXPECT_TRUE(fs::exists(output / "type-graph.dot"));

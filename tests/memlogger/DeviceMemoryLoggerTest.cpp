@@ -2,15 +2,19 @@
 // written out by hand from the line formats: kilobytes and megabytes are byte
 // counts divided by 1024 and 1024 * 1024, times tick differences divided by
 // 1000, and every line end is stored as "\r\n".
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "LoggerProcess.h"
 #include "memlogger/DeviceMemoryLogger.h"
+#include "support/TempFolder.h"
 
 using Qel::Objects::Intern;
 using Qel::Objects::KString;
@@ -223,6 +227,80 @@ TEST_F(DeviceMemoryLoggerTest, LinesWaitWhileTheFileCannotBeOpened) {
   logger.AddLine(KString(L"kept 3\n"));
   logger.Stop();
   EXPECT_EQ(FileBytes(), "kept 1\r\nkept 2\r\nkept 3\r\n");
+}
+
+// The file cannot be opened or written, from the logger's start or later:
+// the first failure is said on the standard error, with the path and the
+// system's reason, and never again, however many batches fail after it; the
+// logger goes on as it would without a word. Each case is a process of its
+// own, as the logger is made once per process, all at the same time, each in
+// a log folder of its own.
+TEST_F(DeviceMemoryLoggerTest, AFileThatCannotBeOpenedOrWrittenIsSaidOnce) {
+  namespace fs = std::filesystem;
+  const auto cannot = [](const char* what, const fs::path& path, int error) {
+    return std::string("QelDebugUtil: cannot ") + what + " the device memory log " + path.string() + ": " +
+           std::strerror(error) + "\n";
+  };
+  const auto becomesFolder = [](const fs::path& path) {
+    fs::remove(path);
+    fs::create_directory(path);
+  };
+  const auto becomesFullDisk = [](const fs::path& path) {
+    fs::remove(path);
+    fs::create_symlink("/dev/full", path);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> before;  // the logger is made
+    std::function<void(const fs::path&)> after;   // it has written its header
+    const char* what;                             // what could not be done, or null
+    int error;
+  };
+  const Case cases[] = {
+      {"nothing goes wrong: nothing is said", nullptr, nullptr, nullptr, 0},
+      {"a folder where the file goes, from the start", [](const fs::path& p) { fs::create_directory(p); }, nullptr,
+       "open", EISDIR},
+      {"the file becomes a folder while the logger runs", nullptr, becomesFolder, "open", EISDIR},
+      {"the disk is full while the logger runs", nullptr, becomesFullDisk, "write", ENOSPC},
+  };
+
+  std::vector<pid_t> children;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const fs::path folder = mFolder / ("case-" + std::to_string(i));
+    fs::create_directory(folder);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int err = ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(err, STDERR_FILENO);
+      Qel::Devices::Sys::DefaultFileHandler().SetLogFolder(folder.string());
+      const fs::path log = folder / "DeviceMemLog.csv";
+      if (cases[i].before) cases[i].before(log);
+      AMemoryLogger* logger = GetMemLoggerInstance();
+      if (cases[i].after) cases[i].after(log);
+      logger->AddLine(KString(L"one\n"));
+      std::this_thread::sleep_for(3 * Qel::Utilities::RecordToFile::kIdleSleep);  // batches that fail
+      logger->AddLine(KString(L"two\n"));
+      logger->Stop();  // and the last one
+      std::fflush(nullptr);
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    int status = 0;
+    ASSERT_EQ(::waitpid(children[i], &status, 0), children[i]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const fs::path folder = mFolder / ("case-" + std::to_string(i));
+    const fs::path log = folder / "DeviceMemLog.csv";
+    EXPECT_EQ(QduTest::ReadBytes(folder / "stderr"), c.what ? cannot(c.what, log, c.error) : "");
+    if (!c.what) {
+      EXPECT_EQ(QduTest::ReadBytes(log), kHeaderBytes + "one\r\ntwo\r\n");
+    }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 // The table report and the report file of RecordMemory, read back as text and
 // as the bytes stored on disk.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QelObjects/Strings.h"
@@ -19,6 +26,12 @@ namespace {
 std::string Table(const RecordMemory& r) { return r.GetResults().GetBuffer(); }
 
 KString PathOf(const std::filesystem::path& path) { return KString(path.wstring().c_str()); }
+
+std::set<std::string> EntriesOf(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 TEST(ReportsTest, EmptyRecorderGivesTheTotalLineAlone) {
   RecordMemory r;
@@ -142,20 +155,154 @@ TEST(ReportsTest, NullPathAnswersFalseAndWritesNothing) {
   QduTest::TempFolder folder("qdu-reports");
   {
     CurrentFolder inside(folder.Path());
+    errno = 0;
     EXPECT_FALSE(r.DumpResultsToFile(KString()));
+    EXPECT_EQ(errno, EINVAL);
   }
   EXPECT_TRUE(folder.Empty());
 }
 
-TEST(ReportsTest, AFileThatCannotBeWrittenStillAnswersTrue) {
+// Where the report cannot go, the answer is false and errno says why, and
+// nothing is left of the attempt.
+TEST(ReportsTest, AReportThatCannotBeWrittenAnswersFalseWithTheReason) {
+  namespace fs = std::filesystem;
   RecordMemory r;
   r.RecordObject("T", "T", 1, 1, true);
   QduTest::TempFolder folder("qdu-reports");
   const auto blocker = folder / "plain-file";
   { std::ofstream(blocker) << "x"; }
-  // The folder is a file: it cannot be created, nor the report opened.
-  EXPECT_TRUE(r.DumpResultsToFile(PathOf(blocker / "report.txt")));
+  const auto aFolder = folder / "a-folder";
+  fs::create_directory(aFolder);
+  // A folder that takes no new files: its permissions stop anyone but root,
+  // and sysfs stops root.
+  fs::path closed = "/sys";
+  if (::geteuid() != 0) {
+    closed = folder / "closed";
+    fs::create_directory(closed);
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+
+  struct Case {
+    const char* name;
+    fs::path path;
+    int error;
+  };
+  const Case cases[] = {
+      {"its folder cannot be made under a file", blocker / "report.txt", ENOTDIR},
+      {"nor two levels under it", blocker / "deeper" / "report.txt", ENOTDIR},
+      {"the path is a folder", aFolder, EISDIR},
+      {"a folder that takes no new files", closed / "qdu-report.txt", EACCES},
+      {"a full disk", "/dev/full", ENOSPC},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    errno = 0;
+    EXPECT_FALSE(r.DumpResultsToFile(PathOf(c.path)));
+    EXPECT_EQ(errno, c.error) << std::strerror(errno);
+  }
   EXPECT_EQ(QduTest::ReadBytes(blocker), "x");
+  EXPECT_TRUE(fs::is_empty(aFolder));
+  std::set<std::string> expected = {"plain-file", "a-folder"};
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(fs::is_empty(closed));
+    fs::permissions(closed, fs::perms::owner_all);
+    expected.insert("closed");
+  }
+  EXPECT_EQ(EntriesOf(folder.Path()), expected) << "nothing else is left";
+}
+
+// A write that fails part of the way through, as on a disk that fills up
+// (here a file size limit, which any user may set): the earlier report stays
+// whole, and nothing else is left.
+TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
+  RecordMemory r;
+  const std::string name(300, 'n');
+  r.RecordObject(name.c_str(), name.c_str(), 1, 1, true);
+  QduTest::TempFolder folder("qdu-reports");
+  const auto path = folder / "report.txt";
+  const std::string earlier = "the earlier report\r\n";
+  { std::ofstream(path, std::ios::binary) << earlier; }
+
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit small = before;
+  small.rlim_cur = 100;
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = r.DumpResultsToFile(PathOf(path));
+  const int error = errno;
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, EFBIG) << std::strerror(error);
+  EXPECT_EQ(QduTest::ReadBytes(path), earlier);
+  EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"report.txt"});
+}
+
+// The report replaces what the path names as a write would: a file's own
+// permissions stay, a link stays a link and its file gets the report, and a
+// device is written, never replaced.
+TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
+  namespace fs = std::filesystem;
+  RecordMemory r;
+  r.RecordObject("T", "T", 3, 1, true);
+  const std::string report = "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n";
+  QduTest::TempFolder folder("qdu-reports");
+  const auto file = folder / "own-permissions.txt";
+  { std::ofstream(file) << "an earlier, longer report than this one will be\n"; }
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const auto linked = folder / "linked.txt";
+  { std::ofstream(linked) << "earlier"; }
+  fs::create_symlink(linked, folder / "link");
+  fs::create_symlink(folder / "not-yet.txt", folder / "link-to-nothing");
+
+  ASSERT_TRUE(r.DumpResultsToFile(PathOf(file)));
+  EXPECT_EQ(QduTest::ReadBytes(file), report);
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+  ASSERT_TRUE(r.DumpResultsToFile(PathOf(folder / "link")));
+  EXPECT_TRUE(fs::is_symlink(folder / "link"));
+  EXPECT_EQ(QduTest::ReadBytes(linked), report);
+
+  ASSERT_TRUE(r.DumpResultsToFile(PathOf(folder / "link-to-nothing")));
+  EXPECT_TRUE(fs::is_symlink(folder / "link-to-nothing"));
+  EXPECT_EQ(QduTest::ReadBytes(folder / "not-yet.txt"), report);
+
+  ASSERT_TRUE(r.DumpResultsToFile(PathOf("/dev/null")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  EXPECT_EQ(EntriesOf(folder.Path()),
+            (std::set<std::string>{"own-permissions.txt", "linked.txt", "link", "link-to-nothing", "not-yet.txt"}));
+}
+
+// Threads that write one path at once each leave it whole: it ends as one
+// of their reports, never a mix, and no other file is left.
+TEST(ReportsTest, WritersOfOnePathAtOnceLeaveOneWholeReport) {
+  constexpr int kThreads = 8;
+  std::vector<std::string> names;
+  for (int t = 0; t < kThreads; ++t) names.push_back("Type" + std::to_string(t) + std::string(2000, 'x'));
+  QduTest::TempFolder folder("qdu-reports");
+  const auto path = folder / "shared.txt";
+  std::vector<std::thread> writers;
+  std::vector<int> failures(kThreads, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&, t] {
+      RecordMemory r;
+      r.RecordObject(names[t].c_str(), names[t].c_str(), static_cast<std::uint64_t>(t), 1, true);
+      for (int i = 0; i < 50; ++i) failures[t] += r.DumpResultsToFile(PathOf(path)) ? 0 : 1;
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+  const std::string last = QduTest::ReadBytes(path);
+  bool whole = false;
+  for (int t = 0; t < kThreads; ++t) {
+    const std::string line = names[t] + "\t1\t" + std::to_string(t) + "\t1\t1\r\n";
+    whole |= last == "Total\t" + std::to_string(t) + "\t1\t1\r\n" + line;
+  }
+  EXPECT_TRUE(whole) << last.size() << " bytes: " << last.substr(0, 80);
+  EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"shared.txt"});
 }
 
 TEST(ReportsTest, PathWithoutAFolderWritesBesideTheProcess) {

@@ -1,0 +1,222 @@
+// The demo host's output folder: the staging folder, whole files moved into
+// place, the child process, and the thread that cleans up when the run is
+// interrupted.
+#include "demo/Outputs.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace QduDemo {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What an interruption must undo. The lock is held by every step that makes
+// or moves what is listed here, so that the handler never finds one half
+// done, and by the handler from the signal to the end of the process.
+struct Interruptible {
+  std::mutex mMutex;
+  fs::path mStaging;  // empty when there is none
+  pid_t mChild = 0;   // 0 when none runs, or it has been waited for
+};
+
+Interruptible& State() {
+  static auto* state = new Interruptible;  // never destroyed: a signal may come while the process exits
+  return *state;
+}
+
+sigset_t InterruptionSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
+  return set;
+}
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Removes the folder and what it holds. Again when the logger's writer made
+// its file anew in the folder meanwhile.
+void RemoveFolder(const fs::path& folder) {
+  if (folder.empty()) return;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (!fs::exists(folder, error)) return;
+  }
+}
+
+[[noreturn]] void CleanUpAndEnd(int signal) {
+  Interruptible& state = State();
+  state.mMutex.lock();  // never unlocked: the process ends here
+  if (state.mChild > 0) {
+    ::kill(state.mChild, SIGKILL);
+    while (::waitpid(state.mChild, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  RemoveFolder(state.mStaging);
+  std::signal(signal, SIG_DFL);
+  sigset_t one;
+  sigemptyset(&one);
+  sigaddset(&one, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+  ::raise(signal);  // to this thread, the only one that no longer blocks it
+  ::_exit(128 + signal);
+}
+
+}  // namespace
+
+void HandleInterruptions() {
+  const sigset_t set = InterruptionSignals();
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::thread([set] {
+    int signal = 0;
+    while (::sigwait(&set, &signal) != 0) {
+    }
+    CleanUpAndEnd(signal);
+  }).detach();
+}
+
+std::unique_lock<std::mutex> DeferInterruptions() { return std::unique_lock<std::mutex>(State().mMutex); }
+
+std::optional<std::string> WriteFile(const fs::path& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return Reason(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeError = errno;
+  // The close stores what the stream still buffers, and may fail for it.
+  if (std::fclose(file) != 0 && written) return Reason(errno);
+  if (!written) return Reason(writeError);
+  return std::nullopt;
+}
+
+// ---- The staging folder. ------------------------------------------------------
+
+std::optional<std::string> StagingFolder::Create(const fs::path& output) {
+  const std::string cannot = "cannot write to the output folder '" + output.string() + "': ";
+  std::string pattern = (output / ".qdu-demo-XXXXXX").string();
+  {
+    const auto lock = DeferInterruptions();
+    if (!::mkdtemp(pattern.data())) return cannot + Reason(errno);
+    mOutput = output;
+    mPath = pattern;
+    State().mStaging = mPath;
+  }
+  const fs::path probe = mPath / "probe";
+  if (auto reason = WriteFile(probe, "ok")) return cannot + *reason;
+  Drop("probe");
+  return std::nullopt;
+}
+
+std::optional<std::string> StagingFolder::Keep(const std::string& name) {
+  const auto lock = DeferInterruptions();
+  if (::rename((mPath / name).c_str(), (mOutput / name).c_str()) == 0) return std::nullopt;
+  const int error = errno;
+  ::unlink((mPath / name).c_str());
+  return Reason(error);
+}
+
+void StagingFolder::Drop(const std::string& name) { ::unlink((mPath / name).c_str()); }
+
+void StagingFolder::Remove() {
+  if (mPath.empty()) return;
+  const auto lock = DeferInterruptions();
+  RemoveFolder(mPath);
+  State().mStaging.clear();
+  mPath.clear();
+}
+
+// ---- The child process. -------------------------------------------------------
+
+ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds timeout) {
+  std::vector<std::string> strings = args;
+  std::vector<char*> argv;
+  for (std::string& arg : strings) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  ChildEnd end;
+
+  // The child writes the reason here when it cannot run the program; the
+  // pipe closes at the program's start.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    end.mCannotRun = Reason(errno);
+    return end;
+  }
+  const sigset_t signals = InterruptionSignals();
+  const pid_t parent = ::getpid();
+  Interruptible& state = State();
+  pid_t child = 0;
+  int forkError = 0;
+  {
+    const auto lock = DeferInterruptions();
+    child = ::fork();
+    forkError = errno;
+    if (child == 0) {
+      // Only calls that are safe in the child of a process with threads.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // killed with the demo, however the demo ends
+      if (::getppid() != parent) ::_exit(127);
+      std::signal(SIGXFSZ, SIG_DFL);
+      std::signal(SIGPIPE, SIG_DFL);
+      ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
+      ::execve(argv[0], argv.data(), environ);
+      const int error = errno;
+      if (::write(report[1], &error, sizeof error) < 0) {
+        // the parent then sees the program end with 127
+      }
+      ::_exit(127);
+    }
+    if (child > 0) state.mChild = child;
+  }
+  ::close(report[1]);
+  if (child < 0) {
+    ::close(report[0]);
+    end.mCannotRun = Reason(forkError);
+    return end;
+  }
+  int execError = 0;
+  ssize_t got = 0;
+  while ((got = ::read(report[0], &execError, sizeof execError)) < 0 && errno == EINTR) {
+  }
+  ::close(report[0]);
+
+  // Waits in short steps, each under the lock, so that the handler never
+  // kills a process that was waited for (whose number another may get).
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (auto pause = std::chrono::milliseconds(1);; pause = std::min(2 * pause, std::chrono::milliseconds(50))) {
+    {
+      const auto lock = DeferInterruptions();
+      if (::waitpid(child, &end.mStatus, WNOHANG) == child) {
+        state.mChild = 0;
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        ::kill(child, SIGKILL);
+        while (::waitpid(child, &end.mStatus, 0) < 0 && errno == EINTR) {
+        }
+        state.mChild = 0;
+        end.mTimedOut = true;
+        return end;
+      }
+    }
+    std::this_thread::sleep_for(pause);
+  }
+  if (got == static_cast<ssize_t>(sizeof execError)) end.mCannotRun = Reason(execError);
+  return end;
+}
+
+}  // namespace QduDemo

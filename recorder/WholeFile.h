@@ -1,0 +1,24 @@
+// Writes a file whole or not at all, for the report file that a host asks
+// for: a reader, or the host after a failure or a crash half-way, finds
+// either the earlier file or the complete new one, never a file cut short.
+// Internal to the library.
+#pragma once
+
+#include <string>
+
+namespace Qel::Utilities {
+
+// Writes `bytes` to the file at `path`, as they are. A regular file, or none,
+// is replaced: the bytes go to a new file of a name of its own beside it,
+// which gets the earlier file's permissions and owner and is renamed over
+// it once written and closed; when anything fails that new file is removed
+// and the earlier one stays as it was. A path that names something else (a
+// device such as /dev/null, a pipe) is opened and written in place, and a
+// symbolic link is followed to what it names, as an open for writing would.
+// An earlier file that the process may not write is refused as an open for
+// writing would refuse it. False, with errno saying why, when the file
+// cannot be opened, written or closed. Any number of threads and processes
+// may write one path at once: each leaves it whole.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+}  // namespace Qel::Utilities

@@ -1,0 +1,382 @@
+// What the demo host leaves in its output folder when a run does not go to
+// its end: interrupted at any point, with a dot that hangs, beside another
+// run into the same folder, over files of an earlier run that it may not
+// replace, or with files that cannot be written. Each file must then be the
+// earlier run's as it was or this run's complete one; no file of the run's
+// own work and no child process may be left behind; and whatever was not
+// written is named on the standard error, with the exit status 1.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DemoProcess.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace QduTest;
+
+// Every file of a run of all parts.
+const std::vector<std::string> kFiles = {"memory-table.txt", "memory-report.tsv", "type-graph.dot",
+                                         "type-graph.svg",   "type-graph.png",    "DeviceMemLog.csv"};
+
+std::string Earlier(const std::string& name) { return "an earlier run's " + name + "\n"; }
+
+// An output folder that holds a file of an earlier run under each name.
+void PutEarlierFiles(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const std::string& name : kFiles) std::ofstream(folder / name, std::ios::binary) << Earlier(name);
+}
+
+std::map<std::string, std::string> FilesOf(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : kFiles) files[name] = ReadBytes(folder / name);
+  return files;
+}
+
+std::set<std::string> EntriesOf(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Whether the process is gone, given a moment to go.
+bool Gone(pid_t pid) {
+  for (int i = 0; i < 100; ++i) {
+    if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+bool GroupGone(pid_t group) {
+  for (int i = 0; i < 100 && GroupLives(group); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return !GroupLives(group);
+}
+
+// The summary's part: the files listed as written.
+std::string Summary(const std::string& out) {
+  const std::size_t at = out.rfind(" the output folder ");
+  return at == std::string::npos ? "" : out.substr(at);
+}
+
+std::optional<std::string> FindProgram(const std::string& name) {
+  for (const char* folder : {"/usr/bin", "/bin", "/usr/sbin", "/sbin"}) {
+    const fs::path path = fs::path(folder) / name;
+    if (::access(path.c_str(), X_OK) == 0) return path.string();
+  }
+  return std::nullopt;
+}
+
+class DemoFilesTest : public ::testing::Test {
+ protected:
+  TempFolder folder{"qdu-demo-files"};
+};
+
+// A Ctrl-C (SIGINT to the demo's process group, dot with it) at points
+// spread over a run: during the walk, the reports, dot's renderings, the
+// log. A large scene makes the run long enough to be met at each.
+TEST_F(DemoFilesTest, AnInterruptionLeavesEachFileTheEarlierOrTheCompleteNewOne) {
+  const std::string size = "300000";
+  const fs::path reference = folder / "reference";
+  // The first run's files are the complete ones; the shorter of two runs
+  // (the first may be slowed by a cold start) times the signals.
+  auto took = std::chrono::steady_clock::duration::max();
+  for (const char* name : {"reference", "timing"}) {
+    const auto start = std::chrono::steady_clock::now();
+    const Finished whole = RunDemo(folder.Path(), {"-n", size, "-o", (folder / name).string()});
+    took = std::min(took, std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+  }
+  const std::map<std::string, std::string> complete = FilesOf(reference);
+
+  constexpr int kPoints = 10;
+  int interrupted = 0;
+  for (int i = 1; i <= kPoints; ++i) {
+    const auto delay = took * i / (kPoints + 1);
+    SCOPED_TRACE("SIGINT after " +
+                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(delay).count()) + " ms");
+    const fs::path output = folder / ("run-" + std::to_string(i));
+    PutEarlierFiles(output);
+    DemoProcess demo(folder.Path(), Launch{{"-n", size, "-o", output.string()}, {}, {}});
+    std::this_thread::sleep_for(delay);
+    demo.Signal(SIGINT, true);
+    const Finished run = demo.Wait();
+    ASSERT_FALSE(run.timedOut) << run.err;
+    EXPECT_TRUE(run.signal == SIGINT || run.status == 0)
+        << "status " << run.status << ", signal " << run.signal << ": " << run.err;
+    if (run.signal == SIGINT) ++interrupted;
+
+    for (const auto& [name, bytes] : FilesOf(output)) {
+      EXPECT_TRUE(bytes == Earlier(name) || bytes == complete.at(name))
+          << name << ": " << bytes.size() << " bytes, neither the earlier file nor the complete one";
+    }
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+    EXPECT_TRUE(GroupGone(demo.Pid())) << "a process of the run (dot) lives on";
+  }
+  EXPECT_GT(interrupted, kPoints / 2) << "most signals came before the run's end";
+}
+
+// A dot that hangs and ignores SIGINT, SIGTERM and SIGHUP, as a dot stuck on
+// a lock or a font cache might, stands on PATH. Whether the demo is
+// interrupted alone or with its group, or waits out its time limit for dot,
+// that dot must not outlive it, and the renderings stay the earlier ones.
+TEST_F(DemoFilesTest, ADotThatHangsIsStoppedWithTheRun) {
+  const fs::path tools = folder / "tools";
+  fs::create_directories(tools);
+  const fs::path pids = folder / "dot-pids";
+  {
+    std::ofstream script(tools / "dot");
+    script << "#!/bin/sh\ntrap '' INT TERM HUP\necho $$ >> '" << pids.string() << "'\nexec sleep 600\n";
+  }
+  fs::permissions(tools / "dot", fs::perms::owner_all);
+
+  struct Case {
+    const char* name;
+    int signal;  // 0: none, the time limit ends dot
+    bool group;
+  };
+  const Case cases[] = {
+      {"SIGTERM to the demo alone", SIGTERM, false},
+      {"SIGHUP to the demo alone", SIGHUP, false},
+      {"Ctrl-C: SIGINT to its group", SIGINT, true},
+      {"no signal: dot's time limit of 1 s", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(pids);
+    const fs::path output = folder / "out";
+    fs::remove_all(output);
+    PutEarlierFiles(output);
+    DemoProcess demo(folder.Path(),
+                     {{"-n", "40", "-p", "graph", "-o", output.string()},
+                      {{"PATH", tools.string() + ":/usr/bin:/bin"}, {"QDU_DEMO_DOT_TIMEOUT", c.signal ? "60" : "1"}},
+                      {}});
+    if (c.signal) {
+      for (int i = 0; i < 1000 && ReadBytes(pids).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_FALSE(ReadBytes(pids).empty()) << "dot never ran";
+      demo.Signal(c.signal, c.group);
+    }
+    const Finished run = demo.Wait(std::chrono::seconds(30));
+    ASSERT_FALSE(run.timedOut) << "the demo waited for dot: " << run.err;
+    if (c.signal) {
+      EXPECT_EQ(run.signal, c.signal) << run.err;
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(Contains(run.err, "qdu-demo: dot did not render the type graph as svg within 1 s and was stopped"))
+          << run.err;
+      EXPECT_TRUE(Contains(run.err, "QDU_DEMO_DOT_TIMEOUT")) << run.err;
+    }
+
+    std::istringstream started(ReadBytes(pids));
+    int dots = 0;
+    for (pid_t pid = 0; started >> pid; ++dots) EXPECT_TRUE(Gone(pid)) << "dot " << pid << " lives on";
+    EXPECT_EQ(dots, c.signal ? 1 : 2) << "one dot per rendering until the signal";
+    const std::map<std::string, std::string> files = FilesOf(output);
+    for (const char* name : {"type-graph.svg", "type-graph.png", "memory-table.txt", "DeviceMemLog.csv"}) {
+      EXPECT_EQ(files.at(name), Earlier(name)) << name;
+    }
+    if (c.signal) {
+      EXPECT_EQ(files.at("type-graph.dot"), Earlier("type-graph.dot"));
+    } else {
+      EXPECT_EQ(files.at("type-graph.dot").rfind("digraph \"Type Graph\" {\r\n", 0), 0u) << "the graph is kept";
+      EXPECT_FALSE(Contains(Summary(run.out), "type-graph.svg")) << run.out;
+    }
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+  }
+}
+
+// Two runs into one folder at the same time, again and again: each file is
+// whole, from one run or the other (the runs are alike, so both make the
+// same files), and both succeed.
+TEST_F(DemoFilesTest, TwoRunsAtOnceIntoOneFolderLeaveEachFileWhole) {
+  const std::string size = "2000";
+  const fs::path reference = folder / "reference";
+  const Finished whole = RunDemo(folder.Path(), {"-n", size, "-o", reference.string()});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  const std::map<std::string, std::string> complete = FilesOf(reference);
+
+  const fs::path output = folder / "shared";
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    DemoProcess first(folder.Path(), Launch{{"-n", size, "-o", output.string()}, {}, {}});
+    DemoProcess second(folder.Path(), Launch{{"-n", size, "-o", output.string()}, {}, {}});
+    for (DemoProcess* demo : {&first, &second}) {
+      const Finished run = demo->Wait();
+      EXPECT_EQ(run.status, 0) << run.err;
+    }
+    for (const auto& [name, bytes] : FilesOf(output)) EXPECT_TRUE(bytes == complete.at(name)) << name;
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end()));
+  }
+}
+
+// Another user's files of an earlier run in a shared sticky folder, as in
+// /tmp: the demo, run as a user of its own, may not replace them. It must say
+// so for each, list neither as written and exit 1; the files stay as they
+// were, while the files it may write are written.
+TEST_F(DemoFilesTest, FilesOfAnotherUserThatCannotBeReplacedAreNamedAndLeftAlone) {
+  const std::optional<std::string> setpriv = FindProgram("setpriv");
+  if (::geteuid() != 0 || !setpriv) {
+    GTEST_SKIP() << "needs root, to give files to another user, and setpriv, to run the demo as one";
+  }
+  fs::permissions(folder.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  const fs::path shared = folder / "shared";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+  constexpr uid_t kOwner = 4242;  // the other user, who wrote the earlier run's files
+  const std::vector<std::string> theirs = {"memory-report.tsv", "DeviceMemLog.csv"};
+  for (const std::string& name : theirs) {
+    std::ofstream(shared / name, std::ios::binary) << Earlier(name);
+    ASSERT_EQ(::chown((shared / name).c_str(), kOwner, kOwner), 0);
+    fs::permissions(shared / name,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  }
+
+  const Finished run = DemoProcess(folder.Path(), {{"-n", "40", "-o", shared.string()},
+                                                   {},
+                                                   {*setpriv, "--reuid=65534", "--regid=65534", "--clear-groups"}})
+                           .Wait();
+  EXPECT_EQ(run.status, 1) << run.err;
+  const std::string summary = Summary(run.out);
+  for (const std::string& name : theirs) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(
+        Contains(run.err, "qdu-demo: could not replace " + (shared / name).string() + ": " + std::strerror(EPERM)))
+        << run.err;
+    EXPECT_FALSE(Contains(summary, " " + name + " ")) << summary;
+    EXPECT_EQ(ReadBytes(shared / name), Earlier(name));
+    struct stat info;
+    ASSERT_EQ(::stat((shared / name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, kOwner);
+  }
+  EXPECT_TRUE(Contains(summary, " memory-table.txt ")) << summary;
+  EXPECT_EQ(ReadBytes(shared / "memory-table.txt").rfind("Total\t", 0), 0u);
+  EXPECT_EQ(EntriesOf(shared), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+}
+
+// Files that the file system cannot take: past a file size limit (which any
+// user can set), and on a full disk (a tiny file system of a mount
+// namespace's own, where one can be made). Each is named with the system's
+// reason, is not listed, and leaves the earlier file as it was.
+TEST_F(DemoFilesTest, FilesThatCannotBeWrittenAreNamedWithTheReason) {
+  const fs::path output = folder / "out";
+  const std::optional<std::string> prlimit = FindProgram("prlimit");
+  const std::optional<std::string> unshare = FindProgram("unshare");
+  const bool ownMounts = unshare && std::system((*unshare + " -m true 2>/dev/null").c_str()) == 0;
+  const std::string tooLarge = std::strerror(EFBIG);
+  const std::string noSpace = std::strerror(ENOSPC);
+
+  struct Case {
+    const char* name;
+    bool possible;
+    std::vector<std::string> through;
+    std::string parts;
+    std::map<std::string, std::string> unwritten;  // file, and what the demo says of it
+    bool earlierFilesSeen;                         // false where the file system is the namespace's own
+    std::string alsoSaid;
+  };
+  // The scene of 40 objects makes a table and a file report of about 1 KB,
+  // a graph of about 7 KB and a log of 1509 bytes.
+  const Case cases[] = {
+      {"reports past a limit of 200 bytes",
+       prlimit.has_value(),
+       {prlimit.value_or(""), "--fsize=200"},
+       "walk",
+       {{"memory-table.txt", tooLarge}, {"memory-report.tsv", tooLarge}},
+       true,
+       ""},
+      {"the graph past a limit of 2000 bytes",
+       prlimit.has_value(),
+       {prlimit.value_or(""), "--fsize=2000"},
+       "graph",
+       {{"type-graph.dot", tooLarge}},
+       true,
+       ""},
+      {"the log past a limit of 1000 bytes",
+       prlimit.has_value(),
+       {prlimit.value_or(""), "--fsize=1000"},
+       "log",
+       {{"DeviceMemLog.csv", "it holds "}},
+       true,
+       "QelDebugUtil: cannot write the device memory log "},
+      {"a disk with room for the table alone",
+       ownMounts,
+       {unshare.value_or(""), "-m", "sh", "-c", "mount -t tmpfs -o size=4k tmpfs \"$0\" && exec \"$@\"",
+        output.string()},
+       "walk,graph",
+       {{"memory-report.tsv", noSpace}, {"type-graph.dot", noSpace}},
+       false,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.possible) {
+      std::printf("[ SKIPPED  ] %s: the tool is missing or not allowed here\n", c.name);
+      continue;
+    }
+    fs::remove_all(output);
+    PutEarlierFiles(output);
+    const Finished run =
+        DemoProcess(folder.Path(), {{"-n", "40", "-p", c.parts, "-o", output.string()}, {}, c.through}).Wait();
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string summary = Summary(run.out);
+    for (const auto& [name, said] : c.unwritten) {
+      EXPECT_TRUE(Contains(run.err, "qdu-demo: could not write " + (output / name).string() + ": " + said)) << run.err;
+      EXPECT_FALSE(Contains(summary, " " + name + " ")) << summary;
+      if (c.earlierFilesSeen) {
+        EXPECT_EQ(ReadBytes(output / name), Earlier(name)) << name;
+      }
+    }
+    if (!c.alsoSaid.empty()) {
+      EXPECT_TRUE(Contains(run.err, c.alsoSaid) && Contains(run.err, tooLarge)) << run.err;
+    }
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+  }
+}
+
+// --browse finds out first whether a window can be shown at all, and says
+// why not before any part runs.
+TEST_F(DemoFilesTest, BrowseWithoutADisplayThatOpensStopsBeforeTheParts) {
+  const std::string absentX = ":4711";  // no X server of that number here
+  ASSERT_FALSE(fs::exists("/tmp/.X11-unix/X4711"));
+  const std::string kNoneNamed = "no display is named (DISPLAY and WAYLAND_DISPLAY are unset or empty)";
+  struct Case {
+    const char* name;
+    Environment env;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"none named", {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, kNoneNamed},
+      {"none named: both empty", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, kNoneNamed},
+      {"an X display that is not there",
+       {{"DISPLAY", absentX}, {"WAYLAND_DISPLAY", std::nullopt}},
+       "the display that DISPLAY=':4711' names cannot be opened"},
+      {"a Wayland display that is not there",
+       {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", "qdu-no-such-display"}},
+       "the display that WAYLAND_DISPLAY='qdu-no-such-display' names cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path output = folder / "out";
+    const Finished run = RunDemo(folder.Path(), {"--browse", "-n", "40", "-o", output.string()}, c.env);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "qdu-demo: cannot open the scene browser: " + c.reason + "\n");
+    EXPECT_EQ(run.out, "") << "no part ran";
+    EXPECT_FALSE(fs::exists(output)) << "nothing was written";
+  }
+}
+
+}  // namespace
