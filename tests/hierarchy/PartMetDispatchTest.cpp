@@ -160,15 +160,14 @@ void ExpectEachWalkedOnItsOwnPath(const Case& c) {
   EXPECT_EQ(r.mVisited.mCount, static_cast<int>(distinct.size())) << "parts walked in the one walk";
 }
 
+// Paths on which the run-time checked cast can cross from the part met to a
+// registered class on another path.
 TEST(PartMetDispatchTest, EachPartIsWalkedAsTheDeepestRegisteredClassOnItsOwnPath) {
   PebbleThenRuby pebbleThenRuby;
   RubyThenPebble rubyThenPebble;
   StarRubyThenRuby starThenRuby;
   RubyThenStarRuby rubyThenStar;
-  OpalAndJade opalAndJade;
   OpalJadeAndPebble opalJadeAndPebble;
-  RubyAndPrivatePebble rubyAndPrivate;
-  PrivateRuby privateRuby;
   const char* gem = "QduPartMet::Gem";
   const char* ruby = "QduPartMet::Ruby";
   const char* star = "QduPartMet::StarRuby";
@@ -181,8 +180,6 @@ TEST(PartMetDispatchTest, EachPartIsWalkedAsTheDeepestRegisteredClassOnItsOwnPat
   auto* starOfStarFirst = static_cast<StarRuby*>(&starThenRuby);
   auto* starOfPlainFirst = static_cast<StarRuby*>(&rubyThenStar);
   auto* plainOfPlainFirst = static_cast<PlainRuby*>(&rubyThenStar);
-  auto* opalOfVirtual = static_cast<Opal*>(&opalAndJade);
-  auto* jadeOfVirtual = static_cast<Jade*>(&opalAndJade);
   auto* jadeOfMixed = static_cast<Jade*>(&opalJadeAndPebble);
   auto* opalOfMixed = static_cast<Opal*>(&opalJadeAndPebble);
   auto* pebbleOfMixed = static_cast<Pebble*>(&opalJadeAndPebble);
@@ -201,12 +198,28 @@ TEST(PartMetDispatchTest, EachPartIsWalkedAsTheDeepestRegisteredClassOnItsOwnPat
        "QduPartMet::RubyThenStarRuby",
        {Meet(starOfPlainFirst, starOfPlainFirst, star),
         Meet(plainOfPlainFirst, static_cast<Ruby*>(plainOfPlainFirst), ruby)}},
-      {"one virtual part reached through two paths",
-       "QduPartMet::OpalAndJade",
-       {Meet(jadeOfVirtual, opalOfVirtual, opal), Meet(opalOfVirtual, opalOfVirtual, opal)}},
       {"a virtual part and a part of its own, the virtual one first",
        "QduPartMet::OpalJadeAndPebble",
        {Meet(jadeOfMixed, opalOfMixed, opal), Meet(pebbleOfMixed, static_cast<Gem*>(pebbleOfMixed), gem)}},
+  };
+  for (const Case& c : cases) ExpectEachWalkedOnItsOwnPath(c);
+}
+
+// Paths on which the run-time checked cast finds no class on another path:
+// one virtual part, and parts behind a private base.
+TEST(PartMetDispatchTest, AVirtualPartAndPartsBehindAPrivateBaseAreWalkedAtTheirOwn) {
+  OpalAndJade opalAndJade;
+  RubyAndPrivatePebble rubyAndPrivate;
+  PrivateRuby privateRuby;
+  const char* gem = "QduPartMet::Gem";
+  const char* ruby = "QduPartMet::Ruby";
+  const char* opal = "QduPartMet::Opal";
+  auto* opalOfVirtual = static_cast<Opal*>(&opalAndJade);
+  auto* jadeOfVirtual = static_cast<Jade*>(&opalAndJade);
+  const Case held[] = {
+      {"one virtual part reached through two paths",
+       "QduPartMet::OpalAndJade",
+       {Meet(jadeOfVirtual, opalOfVirtual, opal), Meet(opalOfVirtual, opalOfVirtual, opal)}},
       {"a public and a private path",
        "QduPartMet::RubyAndPrivatePebble",
        {Meet(static_cast<Ruby*>(&rubyAndPrivate), static_cast<Ruby*>(&rubyAndPrivate), ruby),
@@ -214,7 +227,7 @@ TEST(PartMetDispatchTest, EachPartIsWalkedAsTheDeepestRegisteredClassOnItsOwnPat
       {"a private path alone", "QduPartMet::PrivateRuby",
        {Meet(privateRuby.AsGem(), privateRuby.AsRuby(), ruby)}},
   };
-  for (const Case& c : cases) ExpectEachWalkedOnItsOwnPath(c);
+  for (const Case& c : held) ExpectEachWalkedOnItsOwnPath(c);
 }
 
 // A type that holds Gem once keeps one answer for all its objects, whichever
