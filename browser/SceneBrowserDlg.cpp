@@ -28,6 +28,23 @@ bool IsChecked(HWND dialog, int buttonId) {
   return ::SendMessageW(::GetDlgItem(dialog, buttonId), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+// Tells that `item` and the items below it show their nodes no more;
+// whether the selected item is among them.
+bool UnshowItems(SceneBrowserDlg* dialog, const CTreeCtrl& tree, HTREEITEM item) {
+  const HTREEITEM selected = SelectedItem(tree);
+  bool selectionGoes = false;
+  std::vector<HTREEITEM> below{item};
+  while (!below.empty()) {
+    HTREEITEM each = below.back();
+    below.pop_back();
+    selectionGoes |= each == selected;
+    SceneOwnership::Unshows(dialog, each, NodeOf(tree, each));
+    for (HTREEITEM child = tree.GetChildItem(each); child; child = tree.GetNextSiblingItem(child))
+      below.push_back(child);
+  }
+  return selectionGoes;
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(SceneBrowserDlg, CDialog)
@@ -103,9 +120,15 @@ void SceneBrowserDlg::ExpandItem(HTREEITEM item) {
   if (SceneNode* node = NodeOf(mTree, item)) {
     SceneOwnership::MadeFor madeForThis(this);
     node->ExpandChild(node->WorldIterator(), mLogical);
+    // A child that its host destroyed while a copy still lists it is passed over.
     const SceneNode::NodeList& children = node->Children();
-    for (int i = 0; i < children.mCount; ++i) BuildTreeView(item, children.mData[i]);
+    for (int i = 0; i < children.mCount; ++i) {
+      if (SceneOwnership::Alive(children.mData[i])) BuildTreeView(item, children.mData[i]);
+    }
   }
+  // A node of the host's that is named as the placeholder is taken for it,
+  // and its item goes with those below it: they no longer show their nodes.
+  UnshowItems(this, mTree, first);
   ::SendMessageW(mTree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(first));
 }
 
@@ -134,6 +157,8 @@ void SceneBrowserDlg::OnTvnSelchangedBrowserTree(NMHDR*, LRESULT* result) {
 }
 
 void SceneBrowserDlg::BuildPropertiesView(int& row, Attribute* attribute) {
+  // A row that its host destroyed while a copy still lists it is passed over.
+  if (!SceneOwnership::Alive(attribute)) return;
   mPropertyList.InsertItem(row, attribute->mName.ToChars());
   mPropertyList.SetItemText(row, 1, attribute->mValue.ToChars());
   ++row;
@@ -182,17 +207,7 @@ void SceneBrowserDlg::OnPaint() { CDialog::OnPaint(); }
 
 void SceneOwnership::DialogItems::NodeGone(SceneBrowserDlg& dialog, HTREEITEM item, const SceneNode* node) {
   CTreeCtrl& tree = dialog.mTree;
-  const HTREEITEM selected = SelectedItem(tree);
-  bool selectionGoes = false;
-  std::vector<HTREEITEM> below{item};
-  while (!below.empty()) {
-    HTREEITEM each = below.back();
-    below.pop_back();
-    selectionGoes |= each == selected;
-    SceneOwnership::Unshows(&dialog, each, NodeOf(tree, each));
-    for (HTREEITEM child = tree.GetChildItem(each); child; child = tree.GetNextSiblingItem(child))
-      below.push_back(child);
-  }
+  const bool selectionGoes = UnshowItems(&dialog, tree, item);
   ::SendMessageW(tree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
   // A selection that went with the items lists nothing; one that moved
   // elsewhere was listed when it moved. The draw-box callback keeps its

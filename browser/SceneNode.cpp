@@ -76,7 +76,14 @@ void AddRow(SceneNode& node, const wchar_t* name, const wchar_t* value) {
 
 }  // namespace
 
-Attribute::Attribute(const wchar_t* name, const wchar_t* value) : mName(name), mValue(value) {}
+Attribute::Attribute(const wchar_t* name, const wchar_t* value) : mName(name), mValue(value) {
+  SceneOwnership::Born(this);
+}
+
+Attribute::Attribute(const Attribute& source)
+    : mName(source.mName), mValue(source.mValue), mSubAttributes(source.mSubAttributes) {
+  SceneOwnership::Born(this);
+}
 
 Attribute::~Attribute() { SceneOwnership::Forget(this); }
 

@@ -20,7 +20,8 @@
 //     nodes and rows alike, and so is whatever a host adds itself;
 //   - a node or row that a host deletes itself is forgotten by every
 //     dialog, so it is never freed twice, and the items that showed the node
-//     go with it (SceneBrowserDlg.h).
+//     go with it (SceneBrowserDlg.h); a list that still holds it (a copy's,
+//     which shares the lists of the node it was made from) is read past it.
 // Everything runs on the thread of the browser dialog; nothing is locked.
 #pragma once
 
@@ -49,6 +50,9 @@ enum class SceneNodeType : std::int32_t {
 class Attribute {
  public:
   Attribute(const wchar_t* name, const wchar_t* value);
+  // Memberwise. Exported, so that a host can copy a row and list the copy.
+  QDU_EXPORT Attribute(const Attribute& source);
+  Attribute& operator=(const Attribute& source) = default;
   // Exported, so that a host can delete a row; no dialog frees it again.
   QDU_EXPORT ~Attribute();
 

@@ -32,6 +32,7 @@ struct View {
 struct Table {
   std::unordered_map<Qel::Objects::IWorldIterator*, int> mHolders;
   std::unordered_set<SceneNode*> mLive;
+  std::unordered_set<const Attribute*> mLiveRows;
   std::unordered_map<SceneNode*, std::vector<View>> mShown;
   SceneBrowserDlg* mMaking = nullptr;  // the dialog opening an item
   std::unordered_map<SceneNode*, NodeRecord> mNodes;
@@ -84,6 +85,9 @@ void LetGo(Qel::Objects::IWorldIterator* iterator) {
 }
 
 void Born(SceneNode* node) { TheTable().mLive.insert(node); }
+void Born(Attribute* row) { TheTable().mLiveRows.insert(row); }
+bool Alive(const SceneNode* node) { return TheTable().mLive.count(const_cast<SceneNode*>(node)) != 0; }
+bool Alive(const Attribute* row) { return TheTable().mLiveRows.count(row) != 0; }
 
 void Forget(SceneNode* node) {
   Table& table = TheTable();
@@ -104,6 +108,7 @@ void Forget(SceneNode* node) {
 
 void Forget(Attribute* row) {
   Table& table = TheTable();
+  table.mLiveRows.erase(row);
   auto record = table.mRows.find(row);
   if (record == table.mRows.end()) return;
   if (auto node = table.mNodes.find(record->second.mNode); node != table.mNodes.end()) {
@@ -180,6 +185,20 @@ void HandOverOrFree(SceneBrowserDlg* dialog, SceneNode* keep) {
   std::unordered_set<Attribute*> rows;
   for (const auto& [row, record] : table.mRows)
     if (record.mOwner == dialog && (!record.mNode || nodes.count(record.mNode))) rows.insert(row);
+  // Rows still listed where they are seen stay, with no node of their own:
+  // those of the root kept, the dialog's, and those of a node that another
+  // dialog shows, which become that dialog's.
+  auto stayListed = [&](SceneNode* holder, SceneBrowserDlg* owner) {
+    const SceneNode::AttributeList& listed = holder->Attributes();
+    for (int i = 0; i < listed.mCount; ++i) {
+      if (rows.erase(listed.mData[i]) == 0) continue;
+      RowRecord& record = table.mRows[listed.mData[i]];
+      record.mOwner = owner;
+      record.mNode = nullptr;
+    }
+  };
+  if (keep && Alive(keep)) stayListed(keep, dialog);
+  for (const auto& [node, views] : table.mShown) stayListed(node, views.front().mDialog);
   if (nodes.empty() && rows.empty()) return;
 
   // Out of the table first, so that their destructors find nothing left to

@@ -41,8 +41,14 @@ void Hold(Qel::Objects::IWorldIterator* iterator);
 // One holder fewer; the last one releases the iterator (null: nothing).
 void LetGo(Qel::Objects::IWorldIterator* iterator);
 
-// A node constructed (its lists start empty).
+// A node or row constructed.
 void Born(SceneNode* node);
+void Born(Attribute* row);
+// Whether a node or row is alive: a list may still hold one that its host
+// destroyed (a copy of a node shares its children and rows), and what is
+// not alive is never read.
+bool Alive(const SceneNode* node);
+bool Alive(const Attribute* row);
 // A node or row being destroyed: no dialog frees it again, no item shows
 // it any more.
 void Forget(SceneNode* node);
@@ -76,7 +82,9 @@ void Unshows(SceneBrowserDlg* dialog, HTREEITEM item, SceneNode* node);
 
 // No item of `dialog` shows anything any more. Every node it owns but
 // `keep` goes, with its rows, to another dialog that shows it, or is freed,
-// and so are the rows whose node is gone.
+// and so are the rows whose node is gone, but for those that `keep` or a
+// node that another dialog shows still lists (a copy shares the rows of the
+// node it was made from): those stay, the dialog's or the other's.
 void HandOverOrFree(SceneBrowserDlg* dialog, SceneNode* keep);
 
 // What a dialog does when a node that one of its items shows is destroyed

@@ -133,4 +133,13 @@ struct DialogDriver {
   Qel::Devices::ADrawContext context;
 };
 
+// What a host does to delete a node that it took out of its parent: its
+// rows, then the node.
+inline void DeleteWithRows(SceneNode* node) {
+  SceneNode::AttributeList& rows = node->Attributes();
+  for (int i = 0; i < rows.mCount; ++i) delete rows.mData[i];
+  rows.mCount = 0;
+  delete node;
+}
+
 }  // namespace BrowserTest

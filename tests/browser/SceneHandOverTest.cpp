@@ -125,15 +125,6 @@ struct Scene {
   }
 };
 
-// What a host does to delete a node it took out of its parent: its rows,
-// then the node.
-void DeleteWithRows(SceneNode* node) {
-  SceneNode::AttributeList& rows = node->Attributes();
-  for (int i = 0; i < rows.mCount; ++i) delete rows.mData[i];
-  rows.mCount = 0;
-  delete node;
-}
-
 // Three dialogs whose roots each lie in the one before: the second on the
 // cell that the first opened, the third on a node that the second's opening
 // made below it, or on the second's root as well. Each dialog in turn rebuilds or goes, in every order; after
@@ -386,11 +377,20 @@ TEST(SceneHandOverTest, TheHostDeletesANodeThatACopyShownInASecondDialogLists) {
     HTREEITEM cellItem = s.FirstWithTheCellOpened();
     SceneNode& cell = first.NodeOf(cellItem);
     SceneNode* g = &first.NodeOf(first.ChildItem(cellItem, 0));
-    second.Open(new SceneNode(c.copyTheParent ? cell : *g), &s.host);
+    SceneNode* copy = new SceneNode(c.copyTheParent ? cell : *g);
+    second.Open(copy, &s.host);
 
     cell.RemoveChild(g);
     DeleteWithRows(g);
 
+    // Opening and selecting read nothing of g (ASan); what is shown reads
+    // whole (CheckAll below).
+    Expand(second.tree, second.RootItem());
+    Select(second.tree, second.RootItem());
+    if (!c.copyTheParent) {
+      EXPECT_TRUE(second.ListRows().empty());  // the copy lists only the rows deleted with g
+      copy->Attributes().mCount = 0;           // which the host, knowing so, forgets
+    }
     s.CheckAll();  // opens the second's root and selects it
     s.DestroyAll();
     EXPECT_EQ(CountedIterator::sLive, 0);

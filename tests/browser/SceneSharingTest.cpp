@@ -58,14 +58,6 @@ void ExpectPairsOfGAndS(DialogDriver& dialog, HTREEITEM parent, BasicScene& scen
   }
 }
 
-// The host deletes a node that it took out of its parent, with its rows.
-void DeleteWithRows(SceneNode* node) {
-  SceneNode::AttributeList& rows = node->Attributes();
-  for (int i = 0; i < rows.mCount; ++i) delete rows.mData[i];
-  rows.mCount = 0;
-  delete node;
-}
-
 // One scene under a host's root, a host window and two dialogs: the first
 // on the root, the second made by the test. The second goes first, then the
 // first.
