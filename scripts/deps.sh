@@ -67,7 +67,7 @@ fi
 say "installing ${missing[*]}, with what they need"
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-apt() {
+run_apt_get() {
   if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o Dpkg::Progress-Fancy=0 -o Dpkg::Use-Pty=0 \
     "$@" >>"$log" 2>&1; then
     cat "$log" >&2
@@ -76,8 +76,8 @@ apt() {
   fi
 }
 start=$SECONDS
-apt update
-apt install -y --no-install-recommends "${missing[@]}"
+run_apt_get update
+run_apt_get install -y --no-install-recommends "${missing[@]}"
 # apt's summary: "N upgraded, N newly installed, N to remove and N not upgraded."
 summary="$(grep -m1 -E '^[0-9]+ upgraded, [0-9]+ newly installed' "$log" || true)"
 say "${summary:-installed} ($((SECONDS - start)) s)"
