@@ -6,9 +6,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$here"
-scripts/deps.sh
-mkdir -p build
-scripts/build.sh build/release >build/release.build.log 2>&1 || { cat build/release.build.log; exit 1; }
+scripts/deps.sh test
+scripts/build.sh --brief build/release
 core="${QDU_BENCH_CORE:-$(( $(nproc) - 1 ))}"
 exec taskset -c "$core" build/release/bin/qdu-bench-walk \
   --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"

@@ -45,7 +45,7 @@ tests_of() {
   stage "$name" "$@"
 }
 
-stage "dependencies" scripts/deps.sh
+stage "dependencies" scripts/deps.sh test
 mkdir -p build
 jobs="$(nproc)"
 
