@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "hierarchy/ClassHierarchy.h"
+#include "hierarchy/TestHierarchy.h"
 #include "hierarchy/TestSupport.h"
 #include "walkers/WalkObject.h"
 
@@ -68,18 +69,10 @@ struct PrivateRuby : private Ruby {
 
 namespace Qel::Utilities {
 
-#define QDU_PART_MET_WALKER(T)              \
-  template <>                               \
-  struct IsWalked<T> : std::true_type {};   \
-  template <>                               \
-  void WalkObjectImpl<T>::WalkObject(T*, RecordMemory*, std::uint64_t&);
-
-QDU_PART_MET_WALKER(QduPartMet::Gem)
-QDU_PART_MET_WALKER(QduPartMet::Ruby)
-QDU_PART_MET_WALKER(QduPartMet::StarRuby)
-QDU_PART_MET_WALKER(QduPartMet::Opal)
-
-#undef QDU_PART_MET_WALKER
+QDU_TEST_WALKER(QduPartMet::Gem)
+QDU_TEST_WALKER(QduPartMet::Ruby)
+QDU_TEST_WALKER(QduPartMet::StarRuby)
+QDU_TEST_WALKER(QduPartMet::Opal)
 
 template <>
 void WalkObjectImpl<QduPartMet::Gem>::WalkObject(QduPartMet::Gem*, RecordMemory*, std::uint64_t&) {}

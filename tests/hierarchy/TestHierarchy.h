@@ -155,6 +155,7 @@ struct SnailCouple : SeaSnail, LandSnail {};
 
 namespace Qel::Utilities {
 
+// Declares the walker of a test type; the tests of other hierarchies use it too.
 #define QDU_TEST_WALKER(...)                        \
   template <>                                       \
   struct IsWalked<__VA_ARGS__> : std::true_type {}; \
@@ -184,7 +185,5 @@ QDU_TEST_WALKER(QduTest::Canoe)
 QDU_TEST_WALKER(QduTest::Ferry)
 QDU_TEST_WALKER(QduTest::Shell)
 QDU_TEST_WALKER(QduTest::Snail)
-
-#undef QDU_TEST_WALKER
 
 }  // namespace Qel::Utilities
