@@ -8,7 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 
 namespace Qel::Utilities {
 
@@ -41,10 +41,20 @@ bool Close(int fd, bool written) {
   return written && closed;
 }
 
-bool WriteInPlace(const std::string& path, const std::string& bytes, int flags) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | flags, 0666);
+// Writes over what the path names, without replacing it.
+bool WriteInPlace(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return false;
   return Close(fd, WriteAll(fd, bytes));
+}
+
+// As many links in a row as the system itself follows.
+constexpr int kMaxLinks = 40;
+
+// The folder part of a path, with its '/'; empty for a name alone.
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 // Numbers the new files of this process, so that threads writing at once
@@ -56,10 +66,9 @@ std::atomic<unsigned> gNextNewFile{0};
 // -1 with errno set when none can be created (a folder that is missing or
 // refuses new files).
 int CreateBeside(const std::string& target, std::string& created) {
-  const std::size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string folder = FolderOf(target);
   // Short enough that the suffix keeps the name within a file system's 255 bytes.
-  const std::string name = target.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, 200);
+  const std::string name = target.substr(folder.size()).substr(0, 200);
   for (int attempt = 0; attempt < 100; ++attempt) {
     created = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(gNextNewFile++) + ".tmp";
     const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -71,29 +80,48 @@ int CreateBeside(const std::string& target, std::string& created) {
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  // Links are followed one at a time to the path of the file they name, so
+  // that a link whose file is not there yet gets a whole file too.
   std::string target = path;
   struct stat info;
-  bool exists = ::lstat(path.c_str(), &info) == 0;
-  if (exists && S_ISLNK(info.st_mode)) {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return WriteInPlace(path, bytes, O_CREAT);  // a link to nothing yet: it gets its file
-    target = resolved;
-    std::free(resolved);
-    exists = ::stat(target.c_str(), &info) == 0;
+  bool exists = ::lstat(target.c_str(), &info) == 0;
+  for (int links = 0; exists && S_ISLNK(info.st_mode); ++links) {
+    if (links == kMaxLinks) {
+      errno = ELOOP;
+      return false;
+    }
+    char named[PATH_MAX];
+    const ssize_t length = ::readlink(target.c_str(), named, sizeof named);
+    if (length < 0) return false;
+    if (static_cast<std::size_t>(length) == sizeof named) {
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string text(named, static_cast<std::size_t>(length));
+    target = !text.empty() && text.front() == '/' ? text : FolderOf(target) + text;
+    exists = ::lstat(target.c_str(), &info) == 0;
   }
   // A device, a pipe, a folder (which fails to open, as it should).
-  if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, bytes, 0);
+  if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, bytes);
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
   std::string created;
   const int fd = CreateBeside(target, created);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    // A folder that takes no new files still lets the process write a file
+    // in it that it may write.
+    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
+    return false;
+  }
   if (exists) {
-    // The owner only where the process may give it (root; else its own
-    // files); the permissions after it, since a change of owner may clear
-    // some of them.
+    // A file of an owner that the process may not give its replacement
+    // (another user's, which it may write through its group or its
+    // permissions) keeps its owner only when it is written in place. The
+    // permissions after the owner, since a change of owner may clear some.
     if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
-      // kept as created
+      ::close(fd);
+      ::unlink(created.c_str());
+      return WriteInPlace(target, bytes);
     }
     ::fchmod(fd, info.st_mode & 07777);
   }

@@ -1,8 +1,10 @@
 // The table report and the report file of RecordMemory, read back as text and
 // as the bytes stored on disk.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -213,31 +215,57 @@ TEST(ReportsTest, AReportThatCannotBeWrittenAnswersFalseWithTheReason) {
 
 // A write that fails part of the way through, as on a disk that fills up
 // (here a file size limit, which any user may set): the earlier report stays
-// whole, and nothing else is left.
+// whole, a report that had no earlier file leaves none, and nothing else is
+// left, whether the path names the file or a link to it.
 TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
+  namespace fs = std::filesystem;
   RecordMemory r;
   const std::string name(300, 'n');
   r.RecordObject(name.c_str(), name.c_str(), 1, 1, true);
-  QduTest::TempFolder folder("qdu-reports");
-  const auto path = folder / "report.txt";
   const std::string earlier = "the earlier report\r\n";
-  { std::ofstream(path, std::ios::binary) << earlier; }
+  struct Case {
+    const char* name;
+    bool earlierFile;  // else the report is the file's first
+    const char* link;  // the path given, a link to report.txt; null: report.txt itself
+  };
+  const Case cases[] = {
+      {"a file replaced", true, nullptr},
+      {"a first file", false, nullptr},
+      {"a file replaced through a link", true, "link"},
+      {"a first file through a link", false, "link"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QduTest::TempFolder folder("qdu-reports");
+    const auto path = folder / "report.txt";
+    std::set<std::string> left;
+    if (c.earlierFile) {
+      std::ofstream(path, std::ios::binary) << earlier;
+      left.insert("report.txt");
+    }
+    if (c.link) {
+      fs::create_symlink("report.txt", folder / c.link);
+      left.insert(c.link);
+    }
 
-  rlimit before{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit small = before;
-  small.rlim_cur = 100;
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = r.DumpResultsToFile(PathOf(path));
-  const int error = errno;
-  ::setrlimit(RLIMIT_FSIZE, &before);
-  std::signal(SIGXFSZ, oldHandler);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = r.DumpResultsToFile(PathOf(c.link ? folder / c.link : path));
+    const int error = errno;
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(written);
-  EXPECT_EQ(error, EFBIG) << std::strerror(error);
-  EXPECT_EQ(QduTest::ReadBytes(path), earlier);
-  EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"report.txt"});
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, EFBIG) << std::strerror(error);
+    if (c.earlierFile) {
+      EXPECT_EQ(QduTest::ReadBytes(path), earlier);
+    }
+    EXPECT_EQ(EntriesOf(folder.Path()), left);
+  }
 }
 
 // The report replaces what the path names as a write would: a file's own
@@ -274,6 +302,72 @@ TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
 
   EXPECT_EQ(EntriesOf(folder.Path()),
             (std::set<std::string>{"own-permissions.txt", "linked.txt", "link", "link-to-nothing", "not-yet.txt"}));
+}
+
+// A file that the process may write, but whose replacement could not stand
+// for it, is written in place, as a write would: in a folder that takes no
+// new files, and where the replacement could not get the earlier file's
+// owner (another user's file, in a shared folder or a sticky one such as
+// /tmp). The process's own file in the shared sticky folder is still
+// replaced whole. Each case runs as the unprivileged user "nobody" over files
+// that root made, so the test needs root.
+TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "makes files of other users: needs root";
+  constexpr uid_t kNobody = 65534, kOther = 12345;
+  RecordMemory r;
+  r.RecordObject("T", "T", 3, 1, true);
+  const std::string report = "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n";
+  struct Case {
+    const char* name;
+    mode_t folderMode;
+    uid_t owner;  // of the earlier file
+    gid_t group;
+    mode_t fileMode;
+    bool replaced;  // else written in place
+  };
+  const Case cases[] = {
+      {"a folder that takes no new files", 0755, kOther, kOther, 0666, false},
+      {"another user's file in a sticky folder", 01777, kOther, kOther, 0666, false},
+      {"another user's file that the process's group may write", 0777, kOther, kNobody, 0664, false},
+      {"the process's own file in a sticky folder", 01777, kNobody, kNobody, 0640, true},
+  };
+  QduTest::TempFolder top("qdu-reports");
+  fs::permissions(top.Path(), fs::perms::owner_all | fs::perms::others_exec);
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = top / ("case-" + std::to_string(n++));
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const fs::path path = folder / "report.txt";
+    { std::ofstream(path, std::ios::binary) << "the earlier report, longer than the new one\r\n"; }
+    ASSERT_EQ(::chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+    struct stat earlier {};
+    ASSERT_EQ(::stat(path.c_str(), &earlier), 0);
+
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
+      ::_exit(r.DumpResultsToFile(PathOf(path)) ? 0 : errno);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << std::strerror(WEXITSTATUS(status));
+
+    EXPECT_EQ(QduTest::ReadBytes(path), report);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, earlier.st_uid);
+    EXPECT_EQ(now.st_gid, earlier.st_gid);
+    EXPECT_EQ(now.st_mode, earlier.st_mode);
+    EXPECT_EQ(now.st_ino != earlier.st_ino, c.replaced);
+    EXPECT_EQ(EntriesOf(folder), std::set<std::string>{"report.txt"});
+  }
 }
 
 // Threads that write one path at once each leave it whole: it ends as one
