@@ -1,40 +1,56 @@
 // The log file's text-mode writes, and what is said when they fail.
 #include "memlogger/LogFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
 
+#include "recorder/WholeFile.h"
+
 namespace Qel::Utilities {
 
+namespace {
+
+// Lines gather up to about this many bytes before they are written.
+constexpr std::size_t kFlushBytes = 64 * 1024;
+
+}  // namespace
+
 LogFile::LogFile(const Qel::Objects::KString& path, Mode mode)
-    : mFile(nullptr), mPath(path.ToChars() ? Qel::Objects::ToUtf8(path) : std::string()) {
+    : mFile(-1), mPath(path.ToChars() ? Qel::Objects::ToUtf8(path) : std::string()) {
   if (!path.ToChars()) {
     Failed("open", EINVAL);
     return;
   }
-  mFile = std::fopen(mPath.c_str(), mode == Mode::kCreate ? "wb" : "ab");
-  if (!mFile) Failed("open", errno);
+  const int flags = mode == Mode::kCreate ? O_TRUNC : O_APPEND;
+  mFile = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+  if (mFile < 0) Failed("open", errno);
 }
 
 LogFile::~LogFile() { Close(); }
 
 void LogFile::Write(const wchar_t* text) {
-  if (!mFile || !text) return;
-  const std::string utf8 = Qel::Objects::ToUtf8(text);
-  std::string stored;
-  stored.reserve(utf8.size() + 2);
-  for (const char c : utf8) {
-    if (c == '\n') stored += '\r';
-    stored += c;
+  if (mFile < 0 || !text) return;
+  for (const char c : Qel::Objects::ToUtf8(text)) {
+    if (c == '\n') mPending += '\r';
+    mPending += c;
   }
-  if (std::fwrite(stored.data(), 1, stored.size(), mFile) != stored.size()) Failed("write", errno);
+  if (mPending.size() >= kFlushBytes) Flush();
+}
+
+void LogFile::Flush() {
+  if (!WriteAll(mFile, mPending)) Failed("write", errno);
+  mPending.clear();
 }
 
 void LogFile::Close() {
-  if (!mFile) return;
-  if (std::fclose(mFile) != 0) Failed("write", errno);
-  mFile = nullptr;
+  if (mFile < 0) return;
+  Flush();
+  if (::close(mFile) != 0) Failed("write", errno);
+  mFile = -1;
 }
 
 void LogFile::Failed(const char* what, int error) {

@@ -2,7 +2,9 @@
 // and every "\n" as "\r\n", so the file reads the same as one written by the
 // host platform's text streams, whatever the platform. A file that cannot be
 // opened or written is said once on the standard error, so that a host can
-// tell that the log it asked for is not whole.
+// tell that the log it asked for is not whole. Lines are stored whole: each
+// write to the file ends at the end of a queued line, so that another
+// process appending to the same file at once never splits one.
 #pragma once
 
 #include <atomic>
@@ -23,7 +25,7 @@ class LogFile {
   LogFile& operator=(const LogFile&) = delete;
 
   // False when the file could not be opened; writes then do nothing.
-  bool IsOpen() const { return mFile != nullptr; }
+  bool IsOpen() const { return mFile >= 0; }
   // Writes the text unchanged but for the line ends; null writes nothing.
   void Write(const wchar_t* text);
   // Closes the file, which stores what the writes left buffered.
@@ -36,8 +38,11 @@ class LogFile {
 
  private:
   void Failed(const char* what, int error);
+  // Writes what the lines left pending, in one write where the system can.
+  void Flush();
 
-  std::FILE* mFile;
+  int mFile;                      // the descriptor; -1 when not open
+  std::string mPending;           // whole lines, as stored, not yet written
   std::string mPath;              // as the messages show it
   const char* mFailed = nullptr;  // "open" or "write", once something failed
   int mError = 0;                 // the system's reason of that failure

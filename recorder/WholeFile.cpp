@@ -12,10 +12,6 @@
 
 namespace Qel::Utilities {
 
-namespace {
-
-// Writes every byte, again after an interruption; false with errno set when
-// a write fails (a full disk, a file size limit).
 bool WriteAll(int fd, const std::string& bytes) {
   const char* at = bytes.data();
   std::size_t left = bytes.size();
@@ -30,6 +26,8 @@ bool WriteAll(int fd, const std::string& bytes) {
   }
   return true;
 }
+
+namespace {
 
 // Closes the file, which some file systems (NFS, a full disk on some) only
 // then find they cannot store. False with errno of the first failure when

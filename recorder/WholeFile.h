@@ -1,7 +1,7 @@
 // Writes a file whole or not at all, for the report file that a host asks
 // for: a reader, or the host after a failure or a crash half-way, finds
 // either the earlier file or the complete new one, never a file cut short.
-// Internal to the library.
+// Also the writes of the device memory log. Internal to the library.
 #pragma once
 
 #include <string>
@@ -23,5 +23,9 @@ namespace Qel::Utilities {
 // opened, written or closed. Any number of threads and processes may write
 // one path at once: each leaves it whole, where it is replaced.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Writes every byte to the open file `fd`, again after an interruption; false
+// with errno set when a write fails (a full disk, a file size limit).
+bool WriteAll(int fd, const std::string& bytes);
 
 }  // namespace Qel::Utilities

@@ -189,6 +189,72 @@ TEST_F(DeviceMemoryLoggerTest, EachProcessBeginsTheFileAgain) {
   }
 }
 
+// Two processes that log into one folder at once append to one file (the
+// later one began it again): each line reaches it whole, never split by the
+// other process's lines, however large the batches. Both queue lines for as
+// long as it takes to write many batches, so that their writers work at once.
+TEST_F(DeviceMemoryLoggerTest, TwoProcessesAtOnceNeverSplitALine) {
+  constexpr int kBatches = 40, kLinesPerBatch = 1000;
+  const std::string padding(150, 'x');
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> children;
+  for (int process = 0; process < 2; ++process) {
+    int made[2];
+    ASSERT_EQ(::pipe(made), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      AMemoryLogger* logger = GetMemLoggerInstance();
+      char byte = 0;
+      // Made: the second process begins the file only after the first has.
+      if (::write(made[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(1);
+      for (int batch = 0; batch < kBatches; ++batch) {
+        for (int i = 0; i < kLinesPerBatch; ++i) {
+          const std::string line = "process " + std::to_string(process) + " line " + std::to_string(i) + " " +
+                                   padding + "\n";
+          logger->AddLine(KString(Qel::Objects::FromUtf8(line.c_str()).c_str()));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      logger->Stop();
+      std::fflush(nullptr);
+      ::_exit(0);
+    }
+    children.push_back(child);
+    char byte = 0;
+    ASSERT_EQ(::read(made[0], &byte, 1), 1);
+    ::close(made[0]);
+    ::close(made[1]);
+  }
+  ASSERT_EQ(::write(go[1], "gg", 2), 2);
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+
+  const std::string file = FileBytes();
+  ASSERT_EQ(file.compare(0, kHeaderBytes.size(), kHeaderBytes), 0);
+  int whole = 0, split = 0;
+  std::string firstSplit;
+  for (std::size_t at = kHeaderBytes.size(); at < file.size();) {
+    const std::size_t end = file.find("\r\n", at);
+    const std::string line = file.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    const bool isWhole = line.rfind("process ", 0) == 0 && line.find("process ", 1) == std::string::npos &&
+                         line.size() > padding.size() && line.compare(line.size() - padding.size() - 1, std::string::npos, " " + padding) == 0;
+    (isWhole ? whole : split) += 1;
+    if (!isWhole && firstSplit.empty()) firstSplit = line;
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  EXPECT_EQ(split, 0) << "for example: " << firstSplit;
+  EXPECT_EQ(whole, 2 * kBatches * kLinesPerBatch);
+}
+
 TEST_F(DeviceMemoryLoggerTest, StopWritesWhatWasQueuedBeforeItAndNothingAfter) {
   AMemoryLogger& logger = Logger();
   std::string expected = kHeaderBytes;
