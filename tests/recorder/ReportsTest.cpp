@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -371,32 +372,66 @@ TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
 }
 
 // Threads that write one path at once each leave it whole: it ends as one
-// of their reports, never a mix, and no other file is left.
+// of their reports, never a mix, and no other file is left; also where the
+// file is written in place, in a folder that takes no new files (where the
+// writers run as the unprivileged user "nobody" when the test runs as root).
 TEST(ReportsTest, WritersOfOnePathAtOnceLeaveOneWholeReport) {
+  namespace fs = std::filesystem;
   constexpr int kThreads = 8;
+  constexpr uid_t kNobody = 65534;
   std::vector<std::string> names;
-  for (int t = 0; t < kThreads; ++t) names.push_back("Type" + std::to_string(t) + std::string(2000, 'x'));
-  QduTest::TempFolder folder("qdu-reports");
-  const auto path = folder / "shared.txt";
-  std::vector<std::thread> writers;
-  std::vector<int> failures(kThreads, 0);
-  for (int t = 0; t < kThreads; ++t) {
-    writers.emplace_back([&, t] {
-      RecordMemory r;
-      r.RecordObject(names[t].c_str(), names[t].c_str(), static_cast<std::uint64_t>(t), 1, true);
-      for (int i = 0; i < 50; ++i) failures[t] += r.DumpResultsToFile(PathOf(path)) ? 0 : 1;
-    });
+  // Of different lengths, so that a shorter report written over a longer one shows.
+  for (int t = 0; t < kThreads; ++t) names.push_back("Type" + std::to_string(t) + std::string(2000 + 300 * t, 'x'));
+  const auto writeAtOnce = [&](const fs::path& path) {
+    std::vector<std::thread> writers;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+      writers.emplace_back([&, t] {
+        RecordMemory r;
+        r.RecordObject(names[t].c_str(), names[t].c_str(), static_cast<std::uint64_t>(t), 1, true);
+        for (int i = 0; i < 50; ++i) failures[t] += r.DumpResultsToFile(PathOf(path)) ? 0 : 1;
+      });
+    }
+    for (auto& writer : writers) writer.join();
+    int failed = 0;
+    for (int t = 0; t < kThreads; ++t) failed += failures[t];
+    return failed;
+  };
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "written in place" : "replaced");
+    QduTest::TempFolder folder("qdu-reports");
+    const auto path = folder / "shared.txt";
+    if (!inPlace) {
+      EXPECT_EQ(writeAtOnce(path), 0);
+    } else {
+      { std::ofstream(path) << "earlier"; }
+      fs::permissions(path, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+      fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+      std::fflush(nullptr);
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+          ::_exit(100);
+        }
+        ::_exit(std::min(writeAtOnce(path), 99));
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      fs::permissions(folder.Path(), fs::perms::owner_all);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "writes that failed";
+    }
+    const std::string last = QduTest::ReadBytes(path);
+    bool whole = false;
+    for (int t = 0; t < kThreads; ++t) {
+      const std::string line = names[t] + "\t1\t" + std::to_string(t) + "\t1\t1\r\n";
+      whole |= last == "Total\t" + std::to_string(t) + "\t1\t1\r\n" + line;
+    }
+    EXPECT_TRUE(whole) << last.size() << " bytes: " << last.substr(0, 80);
+    EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"shared.txt"});
   }
-  for (auto& writer : writers) writer.join();
-  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
-  const std::string last = QduTest::ReadBytes(path);
-  bool whole = false;
-  for (int t = 0; t < kThreads; ++t) {
-    const std::string line = names[t] + "\t1\t" + std::to_string(t) + "\t1\t1\r\n";
-    whole |= last == "Total\t" + std::to_string(t) + "\t1\t1\r\n" + line;
-  }
-  EXPECT_TRUE(whole) << last.size() << " bytes: " << last.substr(0, 80);
-  EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"shared.txt"});
 }
 
 TEST(ReportsTest, PathWithoutAFolderWritesBesideTheProcess) {
