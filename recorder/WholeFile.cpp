@@ -3,6 +3,7 @@
 #include "recorder/WholeFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,6 +45,20 @@ bool WriteInPlace(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) return false;
   return Close(fd, WriteAll(fd, bytes));
+}
+
+// Writes over a regular file without replacing it. The file is emptied only
+// once this writer holds its lock, so that writers at once, in this process
+// or others, follow one another and it ends as one whole text, never a
+// longer one's tail after a shorter one.
+bool WriteOverFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A file system without locks is written unlocked, as a write would.
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  const bool emptied = ::ftruncate(fd, 0) == 0;
+  return Close(fd, emptied && WriteAll(fd, bytes));
 }
 
 // As many links in a row as the system itself follows.
@@ -108,7 +123,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   if (fd < 0) {
     // A folder that takes no new files still lets the process write a file
     // in it that it may write.
-    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
+    if (exists && (errno == EACCES || errno == EPERM)) return WriteOverFile(target, bytes);
     return false;
   }
   if (exists) {
@@ -119,7 +134,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
       ::close(fd);
       ::unlink(created.c_str());
-      return WriteInPlace(target, bytes);
+      return WriteOverFile(target, bytes);
     }
     ::fchmod(fd, info.st_mode & 07777);
   }

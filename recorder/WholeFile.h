@@ -21,7 +21,8 @@ namespace Qel::Utilities {
 // file that the process may not write is refused as an open for writing
 // would refuse it. False, with errno saying why, when the file cannot be
 // opened, written or closed. Any number of threads and processes may write
-// one path at once: each leaves it whole, where it is replaced.
+// one path at once: each leaves it whole (a file written in place, once they
+// have all written it).
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // Writes every byte to the open file `fd`, again after an interruption; false

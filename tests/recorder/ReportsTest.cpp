@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -372,66 +373,100 @@ TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
 }
 
 // Threads that write one path at once each leave it whole: it ends as one
-// of their reports, never a mix, and no other file is left; also where the
-// file is written in place, in a folder that takes no new files (where the
-// writers run as the unprivileged user "nobody" when the test runs as root).
+// of their reports, never a mix, and no other file is left.
 TEST(ReportsTest, WritersOfOnePathAtOnceLeaveOneWholeReport) {
-  namespace fs = std::filesystem;
   constexpr int kThreads = 8;
-  constexpr uid_t kNobody = 65534;
   std::vector<std::string> names;
   // Of different lengths, so that a shorter report written over a longer one shows.
   for (int t = 0; t < kThreads; ++t) names.push_back("Type" + std::to_string(t) + std::string(2000 + 300 * t, 'x'));
-  const auto writeAtOnce = [&](const fs::path& path) {
-    std::vector<std::thread> writers;
-    std::vector<int> failures(kThreads, 0);
-    for (int t = 0; t < kThreads; ++t) {
-      writers.emplace_back([&, t] {
-        RecordMemory r;
-        r.RecordObject(names[t].c_str(), names[t].c_str(), static_cast<std::uint64_t>(t), 1, true);
-        for (int i = 0; i < 50; ++i) failures[t] += r.DumpResultsToFile(PathOf(path)) ? 0 : 1;
-      });
-    }
-    for (auto& writer : writers) writer.join();
-    int failed = 0;
-    for (int t = 0; t < kThreads; ++t) failed += failures[t];
-    return failed;
-  };
-  for (const bool inPlace : {false, true}) {
-    SCOPED_TRACE(inPlace ? "written in place" : "replaced");
-    QduTest::TempFolder folder("qdu-reports");
-    const auto path = folder / "shared.txt";
-    if (!inPlace) {
-      EXPECT_EQ(writeAtOnce(path), 0);
-    } else {
-      { std::ofstream(path) << "earlier"; }
-      fs::permissions(path, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
-      fs::permissions(folder.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-      std::fflush(nullptr);
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-          ::_exit(100);
-        }
-        ::_exit(std::min(writeAtOnce(path), 99));
-      }
-      int status = 0;
-      ASSERT_EQ(::waitpid(child, &status, 0), child);
-      fs::permissions(folder.Path(), fs::perms::owner_all);
-      ASSERT_TRUE(WIFEXITED(status));
-      EXPECT_EQ(WEXITSTATUS(status), 0) << "writes that failed";
-    }
-    const std::string last = QduTest::ReadBytes(path);
-    bool whole = false;
-    for (int t = 0; t < kThreads; ++t) {
-      const std::string line = names[t] + "\t1\t" + std::to_string(t) + "\t1\t1\r\n";
-      whole |= last == "Total\t" + std::to_string(t) + "\t1\t1\r\n" + line;
-    }
-    EXPECT_TRUE(whole) << last.size() << " bytes: " << last.substr(0, 80);
-    EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"shared.txt"});
+  QduTest::TempFolder folder("qdu-reports");
+  const auto path = folder / "shared.txt";
+  std::vector<std::thread> writers;
+  std::vector<int> failures(kThreads, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    writers.emplace_back([&, t] {
+      RecordMemory r;
+      r.RecordObject(names[t].c_str(), names[t].c_str(), static_cast<std::uint64_t>(t), 1, true);
+      for (int i = 0; i < 50; ++i) failures[t] += r.DumpResultsToFile(PathOf(path)) ? 0 : 1;
+    });
   }
+  for (auto& writer : writers) writer.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+  const std::string last = QduTest::ReadBytes(path);
+  bool whole = false;
+  for (int t = 0; t < kThreads; ++t) {
+    const std::string line = names[t] + "\t1\t" + std::to_string(t) + "\t1\t1\r\n";
+    whole |= last == "Total\t" + std::to_string(t) + "\t1\t1\r\n" + line;
+  }
+  EXPECT_TRUE(whole) << last.size() << " bytes: " << last.substr(0, 80);
+  EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"shared.txt"});
+}
+
+// The same where the file is written in place, in a folder that takes no new
+// files (the writers run as the unprivileged user "nobody" when the test
+// runs as root). In each round the threads start together and each writes
+// once; after every round the file holds one whole report of theirs, never
+// the tail of a longer one after a shorter one.
+TEST(ReportsTest, WritersOfAFileWrittenInPlaceLeaveOneWholeReport) {
+  namespace fs = std::filesystem;
+  constexpr int kThreads = 8, kRounds = 500;
+  constexpr uid_t kNobody = 65534;
+  std::vector<std::string> names;
+  std::vector<std::string> reports;
+  for (int t = 0; t < kThreads; ++t) {
+    names.push_back("Type" + std::to_string(t) + std::string(100 + 3000 * t, 'x'));
+    reports.push_back("Total\t" + std::to_string(t) + "\t1\t1\r\n" + names[t] + "\t1\t" + std::to_string(t) +
+                      "\t1\t1\r\n");
+  }
+  QduTest::TempFolder folder("qdu-reports");
+  const auto path = folder / "shared.txt";
+  { std::ofstream(path) << "earlier"; }
+  const auto readAndExecute = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::add);
+  fs::permissions(folder.Path(), readAndExecute);
+  int counts[2];  // writes that failed, rounds that left no whole report
+  ASSERT_EQ(::pipe(counts), 0);
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      ::_exit(1);
+    }
+    std::vector<RecordMemory> recorders(kThreads);
+    for (int t = 0; t < kThreads; ++t) recorders[t].RecordObject(names[t].c_str(), names[t].c_str(), t, 1, true);
+    std::atomic<int> failed{0};
+    int mixed[2] = {0, 0};
+    for (int round = 0; round < kRounds; ++round) {
+      std::atomic<int> ready{0};
+      std::vector<std::thread> writers;
+      for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+          for (++ready; ready.load() < kThreads;) {
+          }
+          if (!recorders[t].DumpResultsToFile(PathOf(path))) ++failed;
+        });
+      }
+      for (auto& writer : writers) writer.join();
+      const std::string now = QduTest::ReadBytes(path);
+      mixed[1] += std::find(reports.begin(), reports.end(), now) == reports.end() ? 1 : 0;
+    }
+    mixed[0] = failed.load();
+    ::_exit(::write(counts[1], mixed, sizeof mixed) == sizeof mixed ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  fs::permissions(folder.Path(), fs::perms::owner_all);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  int found[2] = {-1, -1};
+  ASSERT_EQ(::read(counts[0], found, sizeof found), static_cast<ssize_t>(sizeof found));
+  ::close(counts[0]);
+  ::close(counts[1]);
+  EXPECT_EQ(found[0], 0) << "writes that failed";
+  EXPECT_EQ(found[1], 0) << "rounds that left no whole report";
+  EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"shared.txt"});
 }
 
 TEST(ReportsTest, PathWithoutAFolderWritesBesideTheProcess) {
