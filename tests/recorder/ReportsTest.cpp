@@ -37,6 +37,32 @@ std::set<std::string> EntriesOf(const std::filesystem::path& folder) {
   return names;
 }
 
+// The unprivileged user that tests run as when they run as root, to meet
+// files that the process may not replace.
+constexpr uid_t kNobody = 65534;
+// The exit status of RunUnprivileged when that user cannot reach the folder.
+constexpr int kUnreachable = 77;
+
+// Runs `work` in a child process, as "nobody" when this process is root (else
+// as this user), and answers the status it exits with: what `work` answers,
+// kUnreachable when the user cannot reach `folder` (a temporary folder under
+// a private one), -1 when the child could not run.
+template <class Work>
+int RunUnprivileged(const std::filesystem::path& folder, Work work) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      ::_exit(255);
+    }
+    ::_exit(::access(folder.c_str(), X_OK) != 0 ? kUnreachable : work());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(ReportsTest, EmptyRecorderGivesTheTotalLineAlone) {
   RecordMemory r;
   EXPECT_EQ(Table(r), "Total\t0\t0\t0\r\n");
@@ -316,7 +342,7 @@ TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
 TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
   namespace fs = std::filesystem;
   if (::geteuid() != 0) GTEST_SKIP() << "makes files of other users: needs root";
-  constexpr uid_t kNobody = 65534, kOther = 12345;
+  constexpr uid_t kOther = 12345;
   RecordMemory r;
   r.RecordObject("T", "T", 3, 1, true);
   const std::string report = "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n";
@@ -349,17 +375,10 @@ TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
     struct stat earlier {};
     ASSERT_EQ(::stat(path.c_str(), &earlier), 0);
 
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
-      ::_exit(r.DumpResultsToFile(PathOf(path)) ? 0 : errno);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << std::strerror(WEXITSTATUS(status));
+    const int answer = RunUnprivileged(folder, [&] { return r.DumpResultsToFile(PathOf(path)) ? 0 : errno; });
+    if (answer == kUnreachable) GTEST_SKIP() << "nobody cannot reach " << folder;
+    ASSERT_GE(answer, 0);
+    EXPECT_EQ(answer, 0) << std::strerror(answer);
 
     EXPECT_EQ(QduTest::ReadBytes(path), report);
     struct stat now {};
@@ -410,7 +429,6 @@ TEST(ReportsTest, WritersOfOnePathAtOnceLeaveOneWholeReport) {
 TEST(ReportsTest, WritersOfAFileWrittenInPlaceLeaveOneWholeReport) {
   namespace fs = std::filesystem;
   constexpr int kThreads = 8, kRounds = 500;
-  constexpr uid_t kNobody = 65534;
   std::vector<std::string> names;
   std::vector<std::string> reports;
   for (int t = 0; t < kThreads; ++t) {
@@ -428,13 +446,7 @@ TEST(ReportsTest, WritersOfAFileWrittenInPlaceLeaveOneWholeReport) {
   fs::permissions(folder.Path(), readAndExecute);
   int counts[2];  // writes that failed, rounds that left no whole report
   ASSERT_EQ(::pipe(counts), 0);
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      ::_exit(1);
-    }
+  const int answer = RunUnprivileged(folder.Path(), [&] {
     std::vector<RecordMemory> recorders(kThreads);
     for (int t = 0; t < kThreads; ++t) recorders[t].RecordObject(names[t].c_str(), names[t].c_str(), t, 1, true);
     std::atomic<int> failed{0};
@@ -454,16 +466,16 @@ TEST(ReportsTest, WritersOfAFileWrittenInPlaceLeaveOneWholeReport) {
       mixed[1] += std::find(reports.begin(), reports.end(), now) == reports.end() ? 1 : 0;
     }
     mixed[0] = failed.load();
-    ::_exit(::write(counts[1], mixed, sizeof mixed) == sizeof mixed ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    return ::write(counts[1], mixed, sizeof mixed) == sizeof mixed ? 0 : 1;
+  });
   fs::permissions(folder.Path(), fs::perms::owner_all);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  int found[2] = {-1, -1};
-  ASSERT_EQ(::read(counts[0], found, sizeof found), static_cast<ssize_t>(sizeof found));
-  ::close(counts[0]);
   ::close(counts[1]);
+  int found[2] = {-1, -1};
+  const bool read = ::read(counts[0], found, sizeof found) == static_cast<ssize_t>(sizeof found);
+  ::close(counts[0]);
+  if (answer == kUnreachable) GTEST_SKIP() << "nobody cannot reach " << folder.Path();
+  ASSERT_EQ(answer, 0);
+  ASSERT_TRUE(read);
   EXPECT_EQ(found[0], 0) << "writes that failed";
   EXPECT_EQ(found[1], 0) << "rounds that left no whole report";
   EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"shared.txt"});
