@@ -196,7 +196,12 @@ ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds tim
 
   // Waits in short steps, each under the lock, so that the handler never
   // kills a process that was waited for (whose number another may get).
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // A limit beyond the clock's range is no limit.
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline =
+      timeout < std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::time_point::max() - start)
+          ? start + timeout
+          : std::chrono::steady_clock::time_point::max();
   for (auto pause = std::chrono::milliseconds(1);; pause = std::min(2 * pause, std::chrono::milliseconds(50))) {
     {
       const auto lock = DeferInterruptions();

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -194,6 +196,44 @@ TEST_F(DemoFilesTest, ADotThatHangsIsStoppedWithTheRun) {
       EXPECT_EQ(files.at("type-graph.dot").rfind("digraph \"Type Graph\" {\r\n", 0), 0u) << "the graph is kept";
       EXPECT_FALSE(Contains(Summary(run.out), "type-graph.svg")) << run.out;
     }
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+  }
+}
+
+// A dot that fails, crashes or makes nothing: each rendering is named with
+// the file it would have made and why it is not there, the graph itself is
+// kept, and the earlier renderings stay as they were.
+TEST_F(DemoFilesTest, ADotThatFailsIsNamedWithItsReason) {
+  const fs::path tools = folder / "tools";
+  fs::create_directories(tools);
+  const fs::path output = folder / "out";
+  struct Case {
+    const char* name;
+    const char* script;  // the body of the dot on PATH
+    std::string reason;  // what is said of each rendering after its file
+  };
+  const Case cases[] = {
+      {"exits with 3", "echo 'dot: broken' >&2\nexit 3\n", ": it exited with status 3"},
+      {"ends by a signal", "kill -SEGV $$\n", ": it was ended by signal 11 (" + std::string(strsignal(SIGSEGV)) + ")"},
+      {"succeeds without writing", "exit 0\n", ": dot wrote nothing there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(tools / "dot") << "#!/bin/sh\n" << c.script;
+    fs::permissions(tools / "dot", fs::perms::owner_all);
+    fs::remove_all(output);
+    PutEarlierFiles(output);
+    const Finished run = RunDemo(folder.Path(), {"-n", "40", "-p", "graph", "-o", output.string()},
+                                 {{"PATH", tools.string() + ":/usr/bin:/bin"}});
+    EXPECT_EQ(run.status, 1);
+    for (const char* format : {"svg", "png"}) {
+      const std::string file = (output / (std::string("type-graph.") + format)).string();
+      EXPECT_TRUE(Contains(run.err, std::string("qdu-demo: dot could not render the type graph as ") + format + " into " +
+                                        file + c.reason + "\n"))
+          << run.err;
+      EXPECT_EQ(ReadBytes(file), Earlier(fs::path(file).filename().string()));
+    }
+    EXPECT_EQ(ReadBytes(output / "type-graph.dot").rfind("digraph \"Type Graph\" {\r\n", 0), 0u) << "the graph is kept";
     EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
   }
 }
