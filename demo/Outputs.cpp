@@ -39,11 +39,21 @@ Interruptible& State() {
   return *state;
 }
 
+// SIGINT, SIGTERM and SIGHUP, but for those that the process was started to
+// ignore (nohup ignores SIGHUP, a shell's background job SIGINT): they stay
+// ignored, by the demo and by its child. Read once, in main's first call.
 sigset_t InterruptionSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
-  return set;
+  static const sigset_t signals = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction inherited {};
+      if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+      sigaddset(&set, signal);
+    }
+    return set;
+  }();
+  return signals;
 }
 
 std::string Reason(int error) { return std::strerror(error); }

@@ -313,7 +313,8 @@ std::optional<std::string> PrepareOutputFolder(Run& run) {
   // The library is given its paths as wide text, which holds the bytes of a
   // UTF-8 name alone; any other name would lead it to a folder of another.
   if (Qel::Objects::ToUtf8(Qel::Objects::FromUtf8(folder.c_str()).c_str()) != folder.string()) {
-    return "the output folder's path '" + folder.string() + "' is not UTF-8 text, which the library's file paths must be";
+    return "the output folder's path '" + folder.string() +
+           "' is not UTF-8 text, which the library's file paths must be";
   }
   std::error_code error;
   if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {

@@ -318,8 +318,14 @@ TEST_F(DemoCommandTest, TheLimitForDotIsAWholeNumberOfSeconds) {
     bool accepted;
   };
   const Case cases[] = {
-      {"60", true},    {"9223372036854775807", true}, {"99999999999999999999", true}, {"", true},
-      {"abc", false},  {"0", false},                  {"-5", false},                  {"1.5", false},
+      {"60", true},
+      {"9223372036854775807", true},
+      {"99999999999999999999", true},
+      {"", true},
+      {"abc", false},
+      {"0", false},
+      {"-5", false},
+      {"1.5", false},
       {"10s", false},
   };
   for (const Case& c : cases) {
