@@ -180,6 +180,14 @@ ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds tim
       // Only calls that are safe in the child of a process with threads.
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // killed with the demo, however the demo ends
       if (::getppid() != parent) ::_exit(127);
+      // A process group of its own, out of reach of a Ctrl-C to the demo's
+      // group: the demo stops it when it is interrupted, and lets it finish
+      // when it ignores the signal. Graphviz's dot answers SIGINT with what
+      // it has drawn so far and a success, which would pass for a rendering.
+      // Out of the terminal's foreground group, its messages still go to
+      // the terminal when it stops background writers (stty tostop).
+      ::setpgid(0, 0);
+      std::signal(SIGTTOU, SIG_IGN);
       std::signal(SIGXFSZ, SIG_DFL);
       std::signal(SIGPIPE, SIG_DFL);
       ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);

@@ -243,31 +243,43 @@ TEST_F(DemoFilesTest, ADotThatFailsIsNamedWithItsReason) {
 }
 
 // A signal that the demo was started to ignore, as nohup ignores SIGHUP and
-// a shell's background job SIGINT, stays ignored: the run goes to its end.
-// The signals it was not started to ignore still end it, as cleanly as ever.
+// a shell's background job SIGINT, stays ignored: the run goes to its end,
+// and a Ctrl-C to its group does not reach its dot either, which Graphviz's
+// dot would answer with what it has drawn so far and a success. The signals
+// it was not started to ignore still end it, as cleanly as ever.
 TEST_F(DemoFilesTest, ASignalThatTheDemoWasStartedToIgnoreStaysIgnored) {
   if (::access("/usr/bin/dot", X_OK) != 0) GTEST_SKIP() << "needs Graphviz's dot";
-  // A dot that takes a second: a signal then meets the demo in the middle
-  // of its run.
-  PutDot("sleep 1\nexec /usr/bin/dot \"$@\"\n");
+  // A dot that takes a second, so that a signal meets the demo in the middle
+  // of its run, and that answers SIGINT as Graphviz's does, whatever it was
+  // started with: it writes its file cut short and succeeds.
+  PutDot(
+      "exec perl -e '\n"
+      "  my ($at) = grep { $ARGV[$_] eq \"-o\" } 0 .. $#ARGV;\n"
+      "  $SIG{INT} = sub { open(my $f, \">\", $ARGV[$at + 1]); print $f \"cut short\\n\"; close $f; exit 0 };\n"
+      "  sleep 1;\n"
+      "  exec \"/usr/bin/dot\", @ARGV;' -- \"$@\"\n");
 
   struct Case {
     const char* ignored;  // as the shell's trap names it
     int sent;
-    bool ends;  // the signal sent ends the run
+    bool group;  // sent to the demo's process group, as a Ctrl-C, else to the demo alone
+    bool ends;   // the signal sent ends the run
   };
   const Case cases[] = {
-      {"HUP", SIGHUP, false}, {"INT", SIGINT, false}, {"TERM", SIGTERM, false},
-      {"HUP", SIGTERM, true}, {"INT", SIGHUP, true},
+      {"HUP", SIGHUP, false, false},   {"INT", SIGINT, false, false}, {"INT", SIGINT, true, false},
+      {"TERM", SIGTERM, false, false}, {"HUP", SIGTERM, false, true}, {"INT", SIGHUP, false, true},
+      {"HUP", SIGINT, true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("started ignoring SIG") + c.ignored + ", sent " + strsignal(c.sent));
+    SCOPED_TRACE(std::string("started ignoring SIG") + c.ignored + ", sent " + strsignal(c.sent) +
+                 (c.group ? " to its group" : " to it alone"));
     const fs::path output = folder / "out";
     DemoProcess demo(
         folder.Path(),
         GraphRun(output, {}, {"/bin/sh", "-c", std::string("trap '' ") + c.ignored + "; exec \"$@\"", "sh"}));
     ASSERT_TRUE(DotStarted()) << "dot never ran";
-    demo.Signal(c.sent, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // dot's answer to SIGINT is in place
+    demo.Signal(c.sent, c.group);
     const Finished run = demo.Wait(std::chrono::seconds(30));
     ASSERT_FALSE(run.timedOut);
     const std::map<std::string, std::string> files = FilesOf(output);
@@ -278,7 +290,9 @@ TEST_F(DemoFilesTest, ASignalThatTheDemoWasStartedToIgnoreStaysIgnored) {
       }
     } else {
       EXPECT_EQ(run.status, 0) << "signal " << run.signal << ": " << run.err;
-      EXPECT_TRUE(Contains(files.at("type-graph.svg"), "</svg>"));
+      EXPECT_TRUE(Contains(files.at("type-graph.svg"), "</svg>")) << files.at("type-graph.svg");
+      EXPECT_EQ(files.at("type-graph.png").substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8))
+          << files.at("type-graph.png").substr(0, 40);
     }
     EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
     std::istringstream started(ReadBytes(pids));
