@@ -222,7 +222,7 @@ TEST_F(DemoFilesTest, ADotThatFailsIsNamedWithItsReason) {
   };
   const Case cases[] = {
       {"exits with 3", "echo 'dot: broken' >&2\nexit 3\n", ": it exited with status 3"},
-      {"ends by a signal", "kill -SEGV $$\n", ": it was ended by signal 11 (" + std::string(strsignal(SIGSEGV)) + ")"},
+      {"ends by a signal", "kill -TERM $$\n", ": it was ended by signal 15 (" + std::string(strsignal(SIGTERM)) + ")"},
       {"succeeds without writing", "exit 0\n", ": dot wrote nothing there"},
   };
   for (const Case& c : cases) {
