@@ -39,11 +39,21 @@ Interruptible& State() {
   return *state;
 }
 
+// SIGINT, SIGTERM and SIGHUP, but for those that the process was started to
+// ignore (nohup ignores SIGHUP, a shell's background job SIGINT): they stay
+// ignored, by the demo and by its child. Read once, in main's first call.
 sigset_t InterruptionSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&set, signal);
-  return set;
+  static const sigset_t signals = [] {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction inherited {};
+      if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+      sigaddset(&set, signal);
+    }
+    return set;
+  }();
+  return signals;
 }
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -170,6 +180,14 @@ ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds tim
       // Only calls that are safe in the child of a process with threads.
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // killed with the demo, however the demo ends
       if (::getppid() != parent) ::_exit(127);
+      // A process group of its own, out of reach of a Ctrl-C to the demo's
+      // group: the demo stops it when it is interrupted, and lets it finish
+      // when it ignores the signal. Graphviz's dot answers SIGINT with what
+      // it has drawn so far and a success, which would pass for a rendering.
+      // Out of the terminal's foreground group, its messages still go to
+      // the terminal when it stops background writers (stty tostop).
+      ::setpgid(0, 0);
+      std::signal(SIGTTOU, SIG_IGN);
       std::signal(SIGXFSZ, SIG_DFL);
       std::signal(SIGPIPE, SIG_DFL);
       ::sigprocmask(SIG_UNBLOCK, &signals, nullptr);
@@ -196,7 +214,12 @@ ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds tim
 
   // Waits in short steps, each under the lock, so that the handler never
   // kills a process that was waited for (whose number another may get).
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  // A limit beyond the clock's range is no limit.
+  const auto start = std::chrono::steady_clock::now();
+  const auto deadline =
+      timeout < std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::time_point::max() - start)
+          ? start + timeout
+          : std::chrono::steady_clock::time_point::max();
   for (auto pause = std::chrono::milliseconds(1);; pause = std::min(2 * pause, std::chrono::milliseconds(50))) {
     {
       const auto lock = DeferInterruptions();

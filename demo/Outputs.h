@@ -10,8 +10,9 @@
 // SIGINT, SIGTERM and SIGHUP are handled on a thread of their own, which
 // stops the child process that runs (Graphviz's dot), removes the staging
 // folder and then ends the process by the signal, as the signal would have
-// ended it. A child is also killed when the demo dies without cleaning up
-// (SIGKILL).
+// ended it; one that the process was started to ignore (under nohup, as a
+// shell's background job) stays ignored. A child is also killed when the
+// demo dies without cleaning up (SIGKILL).
 #pragma once
 
 #include <chrono>

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cinttypes>
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,8 +52,8 @@ constexpr const char* kProgram = "qdu-demo";
 // Exit statuses.
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;    // a part could not do its work (an output folder that cannot be written, ...),
-                              // or --browse has no display it can open
-constexpr int kBadUsage = 2;  // a bad option
+                              // or --browse has no display it can open, or the standard output was lost
+constexpr int kBadUsage = 2;  // a bad option, or a bad QDU_DEMO_DOT_TIMEOUT
 
 constexpr std::uint64_t kDefaultSize = 300;
 constexpr std::uint64_t kMaxSize = 10'000'000;
@@ -86,6 +88,7 @@ constexpr PartName kParts[] = {
 
 struct Options {
   std::uint64_t mSize = kDefaultSize;
+  std::chrono::seconds mDotTimeout = kDotTimeout;
   fs::path mOutput = kDefaultOutput;
   unsigned mParts = kWalkPart | kGraphPart | kLogPart;
   bool mBrowse = false;
@@ -103,14 +106,40 @@ struct OptionSpec {
   ApplyOption mApply;
 };
 
+// A whole number of decimal digits alone, leading zeros and all; one beyond
+// 64 bits reads as the largest. Nothing for any other text.
+std::optional<std::uint64_t> WholeNumber(std::string_view text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+  std::uint64_t value = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (value > (kLargest - digit) / 10) return kLargest;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
 std::optional<std::string> ApplySize(Options& options, const std::string& value) {
-  const std::string wrong = "the scene size must be a whole number from 1 to " + std::to_string(kMaxSize) +
-                            ", not '" + value + "'";
-  // Digits only; more than eight of them is above the limit before any overflow.
-  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos || value.size() > 8) return wrong;
-  const std::uint64_t size = std::strtoull(value.c_str(), nullptr, 10);
-  if (size < 1 || size > kMaxSize) return wrong;
-  options.mSize = size;
+  const std::optional<std::uint64_t> size = WholeNumber(value);
+  if (!size || *size < 1 || *size > kMaxSize) {
+    return "the scene size must be a whole number from 1 to " + std::to_string(kMaxSize) + ", not '" + value + "'";
+  }
+  options.mSize = *size;
+  return std::nullopt;
+}
+
+// QDU_DEMO_DOT_TIMEOUT, when set and not empty: a whole number of seconds,
+// however large (a limit beyond any run is no limit).
+std::optional<std::string> ApplyDotTimeout(Options& options) {
+  const char* text = std::getenv("QDU_DEMO_DOT_TIMEOUT");
+  if (!text || !*text) return std::nullopt;
+  const std::optional<std::uint64_t> seconds = WholeNumber(text);
+  if (!seconds || *seconds < 1) {
+    return std::string("QDU_DEMO_DOT_TIMEOUT must be a whole number of seconds from 1, not '") + text + "'";
+  }
+  constexpr auto kLongest = static_cast<std::uint64_t>(std::chrono::seconds::max().count());
+  options.mDotTimeout = std::chrono::seconds(static_cast<std::chrono::seconds::rep>(std::min(*seconds, kLongest)));
   return std::nullopt;
 }
 
@@ -183,7 +212,8 @@ void PrintUsage(std::FILE* out) {
                "Exit status: 0 when every part did its work, 1 when one could not (such as an\n"
                "output folder that cannot be created or written, or a file of an earlier run\n"
                "that cannot be replaced) or --browse finds no display it can open, 2 for a\n"
-               "bad option.\n");
+               "bad option or a QDU_DEMO_DOT_TIMEOUT (dot's limit, in seconds) that is not a\n"
+               "whole number from 1.\n");
 }
 
 const OptionSpec* FindOption(std::string_view name, bool isLong) {
@@ -238,6 +268,7 @@ struct WrittenFile {
 
 struct Run {
   fs::path mOutput;  // absolute
+  std::chrono::seconds mDotTimeout = kDotTimeout;  // for each rendering
   QduDemo::StagingFolder mStaging;
   std::vector<WrittenFile> mWritten;
   bool mFailed = false;
@@ -279,6 +310,12 @@ struct Run {
 // results it cannot keep.
 std::optional<std::string> PrepareOutputFolder(Run& run) {
   const fs::path& folder = run.mOutput;
+  // The library is given its paths as wide text, which holds the bytes of a
+  // UTF-8 name alone; any other name would lead it to a folder of another.
+  if (Qel::Objects::ToUtf8(Qel::Objects::FromUtf8(folder.c_str()).c_str()) != folder.string()) {
+    return "the output folder's path '" + folder.string() +
+           "' is not UTF-8 text, which the library's file paths must be";
+  }
   std::error_code error;
   if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
     return "the output folder '" + folder.string() + "' exists and is not a folder";
@@ -332,13 +369,6 @@ std::optional<fs::path> FindOnPath(const char* name) {
   return std::nullopt;
 }
 
-// How long dot may take over one rendering.
-std::chrono::seconds DotTimeout() {
-  const char* text = std::getenv("QDU_DEMO_DOT_TIMEOUT");
-  const long long seconds = text ? std::atoll(text) : 0;
-  return seconds > 0 ? std::chrono::seconds(seconds) : kDotTimeout;
-}
-
 // The name of the type graph's file of one format.
 std::string GraphFile(const std::string& format) { return std::string(kGraphFile) + "." + format; }
 
@@ -347,7 +377,7 @@ std::string GraphFile(const std::string& format) { return std::string(kGraphFile
 // is safe. True when the rendering is complete.
 bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const std::string& format) {
   const std::string name = GraphFile(format);
-  const std::chrono::seconds timeout = DotTimeout();
+  const std::chrono::seconds timeout = run.mDotTimeout;
   const QduDemo::ChildEnd end =
       QduDemo::RunChild({dot.string(), "-T" + format, "-o", run.Staged(name).string(), input.string()}, timeout);
   if (end.mCannotRun) {
@@ -355,12 +385,19 @@ bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const std
   } else if (end.mTimedOut) {
     run.Fail("dot did not render the type graph as " + format + " within " + std::to_string(timeout.count()) +
              " s and was stopped (QDU_DEMO_DOT_TIMEOUT sets the limit in seconds)");
-  } else if (!WIFEXITED(end.mStatus) || WEXITSTATUS(end.mStatus) != 0) {
-    run.Fail("dot could not render the type graph as " + format);
   } else {
+    const std::string cannot = "dot could not render the type graph as " + format + " into " + run.File(name).string();
     std::error_code error;
-    if (fs::file_size(run.Staged(name), error) > 0 && !error) return true;
-    run.Fail("dot wrote no " + format + " for the type graph");
+    if (WIFSIGNALED(end.mStatus)) {
+      const int signal = WTERMSIG(end.mStatus);
+      run.Fail(cannot + ": it was ended by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")");
+    } else if (WEXITSTATUS(end.mStatus) != 0) {
+      run.Fail(cannot + ": it exited with status " + std::to_string(WEXITSTATUS(end.mStatus)));
+    } else if (fs::file_size(run.Staged(name), error) > 0 && !error) {
+      return true;
+    } else {
+      run.Fail(cannot + ": dot wrote nothing there");
+    }
   }
   run.mStaging.Drop(name);
   return false;
@@ -502,6 +539,7 @@ int RunDemo(const Options& options) {
   }
   Run run;
   run.mOutput = fs::absolute(options.mOutput).lexically_normal();
+  run.mDotTimeout = options.mDotTimeout;
   if (auto wrong = PrepareOutputFolder(run)) {
     std::fprintf(stderr, "%s: %s\n", kProgram, wrong->c_str());
     return kFailed;
@@ -546,6 +584,17 @@ int RunDemo(const Options& options) {
   return run.mFailed ? kFailed : kSucceeded;
 }
 
+// The table, the help and the list of files go to the standard output: a
+// run whose output was lost (a full disk, a closed pipe) did not do its work.
+bool StandardOutputWritten() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  const int error = errno;
+  std::fprintf(stderr, "%s: could not write the standard output%s%s\n", kProgram, error ? ": " : "",
+               error ? std::strerror(error) : "");
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -555,9 +604,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for the options.\n", kProgram, wrong->c_str(), kProgram);
     return kBadUsage;
   }
+  int status = kSucceeded;
   if (options.mHelp) {
     PrintUsage(stdout);
-    return kSucceeded;
+  } else if (auto wrong = ApplyDotTimeout(options)) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, wrong->c_str());
+    return kBadUsage;
+  } else {
+    status = RunDemo(options);
   }
-  return RunDemo(options);
+  return StandardOutputWritten() ? status : kFailed;
 }

@@ -20,7 +20,11 @@ mkdir -p "$(dirname "$dir")"
 
 [ $brief = yes ] && echo "build: configuring $dir" >&2
 cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir.configure.log" 2>&1 \
-  || { cat "$dir.configure.log"; exit 1; }
+  || {
+    cat "$dir.configure.log" >&2
+    echo "build: configuring $dir failed; its output is in $dir.configure.log" >&2
+    exit 1
+  }
 if [ $brief = no ]; then
   exec cmake --build "$dir" -j"$jobs"
 fi

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -81,6 +83,32 @@ std::optional<std::string> FindProgram(const std::string& name) {
 class DemoFilesTest : public ::testing::Test {
  protected:
   TempFolder folder{"qdu-demo-files"};
+  const fs::path tools = folder / "tools";    // first on PATH, for the dot that a test puts there
+  const fs::path pids = folder / "dot-pids";  // that dot's process numbers, one per start
+
+  // Puts a dot script on `tools` that notes its process number in `pids`,
+  // then runs `body`.
+  void PutDot(const std::string& body) {
+    fs::create_directories(tools);
+    std::ofstream(tools / "dot") << "#!/bin/sh\necho $$ >> '" << pids.string() << "'\n" << body;
+    fs::permissions(tools / "dot", fs::perms::owner_all);
+  }
+  // Whether a dot started within 10 s.
+  bool DotStarted() const {
+    for (int i = 0; i < 1000 && ReadBytes(pids).empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !ReadBytes(pids).empty();
+  }
+  // The graph part alone, of a small scene, with the dot of `tools`, into
+  // `output`, which holds an earlier run's files first; no dot has started.
+  Launch GraphRun(const fs::path& output, Environment env = {}, std::vector<std::string> through = {}) {
+    fs::remove(pids);
+    fs::remove_all(output);
+    PutEarlierFiles(output);
+    env.emplace_back("PATH", tools.string() + ":/usr/bin:/bin");
+    return {{"-n", "40", "-p", "graph", "-o", output.string()}, std::move(env), std::move(through)};
+  }
 };
 
 // A Ctrl-C (SIGINT to the demo's process group, dot with it) at points
@@ -132,14 +160,7 @@ TEST_F(DemoFilesTest, AnInterruptionLeavesEachFileTheEarlierOrTheCompleteNewOne)
 // interrupted alone or with its group, or waits out its time limit for dot,
 // that dot must not outlive it, and the renderings stay the earlier ones.
 TEST_F(DemoFilesTest, ADotThatHangsIsStoppedWithTheRun) {
-  const fs::path tools = folder / "tools";
-  fs::create_directories(tools);
-  const fs::path pids = folder / "dot-pids";
-  {
-    std::ofstream script(tools / "dot");
-    script << "#!/bin/sh\ntrap '' INT TERM HUP\necho $$ >> '" << pids.string() << "'\nexec sleep 600\n";
-  }
-  fs::permissions(tools / "dot", fs::perms::owner_all);
+  PutDot("trap '' INT TERM HUP\nexec sleep 600\n");
 
   struct Case {
     const char* name;
@@ -154,19 +175,10 @@ TEST_F(DemoFilesTest, ADotThatHangsIsStoppedWithTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove(pids);
     const fs::path output = folder / "out";
-    fs::remove_all(output);
-    PutEarlierFiles(output);
-    DemoProcess demo(folder.Path(),
-                     {{"-n", "40", "-p", "graph", "-o", output.string()},
-                      {{"PATH", tools.string() + ":/usr/bin:/bin"}, {"QDU_DEMO_DOT_TIMEOUT", c.signal ? "60" : "1"}},
-                      {}});
+    DemoProcess demo(folder.Path(), GraphRun(output, {{"QDU_DEMO_DOT_TIMEOUT", c.signal ? "60" : "1"}}));
     if (c.signal) {
-      for (int i = 0; i < 1000 && ReadBytes(pids).empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      ASSERT_FALSE(ReadBytes(pids).empty()) << "dot never ran";
+      ASSERT_TRUE(DotStarted()) << "dot never ran";
       demo.Signal(c.signal, c.group);
     }
     const Finished run = demo.Wait(std::chrono::seconds(30));
@@ -195,6 +207,96 @@ TEST_F(DemoFilesTest, ADotThatHangsIsStoppedWithTheRun) {
       EXPECT_FALSE(Contains(Summary(run.out), "type-graph.svg")) << run.out;
     }
     EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+  }
+}
+
+// A dot that fails, crashes or makes nothing: each rendering is named with
+// the file it would have made and why it is not there, the graph itself is
+// kept, and the earlier renderings stay as they were.
+TEST_F(DemoFilesTest, ADotThatFailsIsNamedWithItsReason) {
+  const fs::path output = folder / "out";
+  struct Case {
+    const char* name;
+    const char* script;  // the body of the dot on PATH
+    std::string reason;  // what is said of each rendering after its file
+  };
+  const Case cases[] = {
+      {"exits with 3", "echo 'dot: broken' >&2\nexit 3\n", ": it exited with status 3"},
+      {"ends by a signal", "kill -TERM $$\n", ": it was ended by signal 15 (" + std::string(strsignal(SIGTERM)) + ")"},
+      {"succeeds without writing", "exit 0\n", ": dot wrote nothing there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutDot(c.script);
+    const Finished run = DemoProcess(folder.Path(), GraphRun(output)).Wait();
+    EXPECT_EQ(run.status, 1);
+    for (const char* format : {"svg", "png"}) {
+      const std::string file = (output / (std::string("type-graph.") + format)).string();
+      EXPECT_TRUE(Contains(run.err, std::string("qdu-demo: dot could not render the type graph as ") + format +
+                                        " into " + file + c.reason + "\n"))
+          << run.err;
+      EXPECT_EQ(ReadBytes(file), Earlier(fs::path(file).filename().string()));
+    }
+    EXPECT_EQ(ReadBytes(output / "type-graph.dot").rfind("digraph \"Type Graph\" {\r\n", 0), 0u) << "the graph is kept";
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+  }
+}
+
+// A signal that the demo was started to ignore, as nohup ignores SIGHUP and
+// a shell's background job SIGINT, stays ignored: the run goes to its end,
+// and a Ctrl-C to its group does not reach its dot either, which Graphviz's
+// dot would answer with what it has drawn so far and a success. The signals
+// it was not started to ignore still end it, as cleanly as ever.
+TEST_F(DemoFilesTest, ASignalThatTheDemoWasStartedToIgnoreStaysIgnored) {
+  if (::access("/usr/bin/dot", X_OK) != 0) GTEST_SKIP() << "needs Graphviz's dot";
+  // A dot that takes a second, so that a signal meets the demo in the middle
+  // of its run, and that answers SIGINT as Graphviz's does, whatever it was
+  // started with: it writes its file cut short and succeeds.
+  PutDot(
+      "exec perl -e '\n"
+      "  my ($at) = grep { $ARGV[$_] eq \"-o\" } 0 .. $#ARGV;\n"
+      "  $SIG{INT} = sub { open(my $f, \">\", $ARGV[$at + 1]); print $f \"cut short\\n\"; close $f; exit 0 };\n"
+      "  sleep 1;\n"
+      "  exec \"/usr/bin/dot\", @ARGV;' -- \"$@\"\n");
+
+  struct Case {
+    const char* ignored;  // as the shell's trap names it
+    int sent;
+    bool group;  // sent to the demo's process group, as a Ctrl-C, else to the demo alone
+    bool ends;   // the signal sent ends the run
+  };
+  const Case cases[] = {
+      {"HUP", SIGHUP, false, false},   {"INT", SIGINT, false, false}, {"INT", SIGINT, true, false},
+      {"TERM", SIGTERM, false, false}, {"HUP", SIGTERM, false, true}, {"INT", SIGHUP, false, true},
+      {"HUP", SIGINT, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("started ignoring SIG") + c.ignored + ", sent " + strsignal(c.sent) +
+                 (c.group ? " to its group" : " to it alone"));
+    const fs::path output = folder / "out";
+    DemoProcess demo(
+        folder.Path(),
+        GraphRun(output, {}, {"/bin/sh", "-c", std::string("trap '' ") + c.ignored + "; exec \"$@\"", "sh"}));
+    ASSERT_TRUE(DotStarted()) << "dot never ran";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // dot's answer to SIGINT is in place
+    demo.Signal(c.sent, c.group);
+    const Finished run = demo.Wait(std::chrono::seconds(30));
+    ASSERT_FALSE(run.timedOut);
+    const std::map<std::string, std::string> files = FilesOf(output);
+    if (c.ends) {
+      EXPECT_EQ(run.signal, c.sent) << run.err;
+      for (const char* name : {"type-graph.dot", "type-graph.svg", "type-graph.png"}) {
+        EXPECT_EQ(files.at(name), Earlier(name)) << name;
+      }
+    } else {
+      EXPECT_EQ(run.status, 0) << "signal " << run.signal << ": " << run.err;
+      EXPECT_TRUE(Contains(files.at("type-graph.svg"), "</svg>")) << files.at("type-graph.svg");
+      EXPECT_EQ(files.at("type-graph.png").substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8))
+          << files.at("type-graph.png").substr(0, 40);
+    }
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+    std::istringstream started(ReadBytes(pids));
+    for (pid_t pid = 0; started >> pid;) EXPECT_TRUE(Gone(pid)) << "dot " << pid << " lives on";
   }
 }
 

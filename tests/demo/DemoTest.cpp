@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -293,6 +294,114 @@ TEST_F(DemoCommandTest, AnOutputFolderThatCannotBeWrittenIsRefused) {
   EXPECT_TRUE(Contains(run.err, "qdu-demo: cannot write to the output folder '" + output.string() + "'")) << run.err;
   EXPECT_FALSE(Contains(run.out, "Total\t")) << "no part ran";
   if (::geteuid() != 0) fs::permissions(output, fs::perms::owner_all);
+}
+
+// A size is a whole number however many zeros lead it: the scene of
+// "0000000040" is the scene of 40.
+TEST_F(DemoCommandTest, ASizeIsReadAsAWholeNumberWithAnyLeadingZeros) {
+  const std::string expected = "Sample scene: " + std::to_string(QduDemo::SampleScene(40).GroupCount()) + " groups";
+  for (const char* size : {"040", "0000000040", "000000000000000000000040"}) {
+    SCOPED_TRACE(size);
+    const Finished run = RunDemo(folder.Path(), {"-n", size, "-p", "walk", "-o", (folder / "out").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(expected, 0), 0u) << run.out.substr(0, 80);
+  }
+}
+
+// QDU_DEMO_DOT_TIMEOUT: a limit of any number of seconds, however large, lets
+// dot finish; a value that is not a number of seconds is refused before any
+// part runs, like a bad option; an empty one is no setting.
+TEST_F(DemoCommandTest, TheLimitForDotIsAWholeNumberOfSeconds) {
+  if (::access("/usr/bin/dot", X_OK) != 0) GTEST_SKIP() << "needs Graphviz's dot";
+  struct Case {
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"60", true},
+      {"9223372036854775807", true},
+      {"99999999999999999999", true},
+      {"", true},
+      {"abc", false},
+      {"0", false},
+      {"-5", false},
+      {"1.5", false},
+      {"10s", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("QDU_DEMO_DOT_TIMEOUT='") + c.value + "'");
+    const fs::path output = folder / "out";
+    fs::remove_all(output);
+    const Finished run = RunDemo(folder.Path(), {"-n", "40", "-p", "graph", "-o", output.string()},
+                                 {{"QDU_DEMO_DOT_TIMEOUT", c.value}, {"PATH", "/usr/bin:/bin"}});
+    if (c.accepted) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_TRUE(fs::exists(output / "type-graph.svg") && fs::exists(output / "type-graph.png"));
+    } else {
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, std::string("qdu-demo: QDU_DEMO_DOT_TIMEOUT must be a whole number of seconds from 1, not '") +
+                             c.value + "'\n");
+      EXPECT_EQ(run.out, "");
+      EXPECT_TRUE(folder.Empty()) << "no part ran";
+    }
+  }
+}
+
+// The table and the list of files go to the standard output: when that
+// cannot be written (a full disk), the run did not do its work, and says so.
+TEST_F(DemoCommandTest, AStandardOutputThatCannotBeWrittenIsAFailure) {
+  const std::string noSpace = std::strerror(ENOSPC);
+  const std::vector<std::vector<std::string>> commands = {
+      {"-n", "40", "-p", "walk", "-o", (folder / "out").string()},
+      {"--help"},
+  };
+  for (const auto& args : commands) {
+    SCOPED_TRACE(args.front());
+    const Finished run =
+        DemoProcess(folder.Path(), {args, {}, {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"}}).Wait();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "qdu-demo: could not write the standard output: " + noSpace + "\n");
+  }
+}
+
+// The library takes its paths as wide text, into which only UTF-8 file names
+// go whole: a folder named otherwise is refused before anything is written,
+// whether it is named on the command line or is the folder the demo runs in,
+// rather than having the files written into a folder of another name.
+TEST_F(DemoCommandTest, AnOutputFolderWhosePathIsNotUtf8IsRefused) {
+  const fs::path latin1 = folder / "caf\xe9";
+  fs::create_directories(latin1);
+  struct Case {
+    const char* name;
+    fs::path runIn;
+    std::string output;
+    fs::path absolute;
+  };
+  const Case cases[] = {
+      {"named", folder.Path(), (folder / "out\xe9").string(), folder / "out\xe9"},
+      {"below the folder it runs in", latin1, "out", latin1 / "out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Finished run = RunDemo(c.runIn, {"-n", "40", "-o", c.output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "qdu-demo: the output folder's path '" + c.absolute.string() +
+                           "' is not UTF-8 text, which the library's file paths must be\n");
+    EXPECT_EQ(run.out, "") << "no part ran";
+    std::set<std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) entries.insert(entry.path().filename().string());
+    EXPECT_EQ(entries, std::set<std::string>{"caf\xe9"}) << "nothing was made";
+    EXPECT_TRUE(fs::is_empty(latin1));
+  }
+
+  // Its neighbour: a name of UTF-8 text beyond ASCII, with blanks.
+  const fs::path accented = folder / "r\xc3\xa9sum\xc3\xa9 \xc3\xbc";
+  const Finished run = RunDemo(folder.Path(), {"-n", "40", "-o", accented.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"memory-table.txt", "memory-report.tsv", "type-graph.dot", "DeviceMemLog.csv"}) {
+    EXPECT_TRUE(fs::exists(accented / name)) << name;
+  }
 }
 
 }  // namespace
