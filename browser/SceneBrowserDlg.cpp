@@ -45,6 +45,15 @@ bool UnshowItems(SceneBrowserDlg* dialog, const CTreeCtrl& tree, HTREEITEM item)
   return selectionGoes;
 }
 
+// Takes `item` away with the items below it. The tree deletes a selected
+// item without a notification, so a selection that goes with them lists
+// nothing; one that moved elsewhere was listed when it moved.
+void TakeAway(SceneBrowserDlg* dialog, const CTreeCtrl& tree, const CListCtrl& list, HTREEITEM item) {
+  const bool selectionGoes = UnshowItems(dialog, tree, item);
+  ::SendMessageW(tree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+  if (selectionGoes && !SelectedItem(tree)) ::SendMessageW(list.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(SceneBrowserDlg, CDialog)
@@ -127,9 +136,8 @@ void SceneBrowserDlg::ExpandItem(HTREEITEM item) {
     }
   }
   // A node of the host's that is named as the placeholder is taken for it,
-  // and its item goes with those below it: they no longer show their nodes.
-  UnshowItems(this, mTree, first);
-  ::SendMessageW(mTree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(first));
+  // and its item goes with those below it, the selection perhaps among them.
+  TakeAway(this, mTree, mPropertyList, first);
 }
 
 void SceneBrowserDlg::OnTvnItemexpandingTree(NMHDR* header, LRESULT* result) {
@@ -206,14 +214,8 @@ void SceneBrowserDlg::OnClose() {
 void SceneBrowserDlg::OnPaint() { CDialog::OnPaint(); }
 
 void SceneOwnership::DialogItems::NodeGone(SceneBrowserDlg& dialog, HTREEITEM item, const SceneNode* node) {
-  CTreeCtrl& tree = dialog.mTree;
-  const bool selectionGoes = UnshowItems(&dialog, tree, item);
-  ::SendMessageW(tree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
-  // A selection that went with the items lists nothing; one that moved
-  // elsewhere was listed when it moved. The draw-box callback keeps its
-  // state and draws the selection, if any.
-  if (selectionGoes && !SelectedItem(tree))
-    ::SendMessageW(dialog.mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
+  // The draw-box callback keeps its state and draws the selection, if any.
+  TakeAway(&dialog, dialog.mTree, dialog.mPropertyList, item);
   if (node == dialog.mRoot) dialog.mRoot = nullptr;
 }
 

@@ -320,6 +320,68 @@ TEST(SceneSharingTest, AHostsNodeThatTwoDialogsShowKeepsWhatEachShows) {
   EXPECT_EQ(CountedIterator::sLive, 1);
 }
 
+// A node of the host's, with rows, named as the placeholder is, first below
+// the root: closing the opened root takes its item for the placeholder, which
+// goes with the items below it, and the root's children are made again. When
+// the selection goes with them the list empties and the armed callback draws
+// nothing, as when the host deletes a node; a selection elsewhere stays
+// listed. Deleting the node afterwards takes away only the item that shows
+// it now.
+TEST(SceneSharingTest, AHostsNodeNamedAsThePlaceholderIsTakenForIt) {
+  const struct {
+    const char* name;
+    Path selected;  // from the root item, before the root closes
+    bool selectionGoes;
+  } cases[] = {
+      {"the node selected", {0}, true},
+      {"a child of the node selected", {0, 0}, true},
+      {"a sibling selected", {1}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TwoDialogs dialogs;
+    DialogDriver& dialog = dialogs.first;
+    // The host's own expansion of the spatial view makes the node, a cell,
+    // with its rows.
+    SceneNode maker(nullptr);
+    SetUpRoot(maker, dialogs.scene);
+    maker.ExpandChild(maker.WorldIterator(), false);
+    SceneNode* dummy = maker.Children().mData[1];
+    dummy->Name(Qel::Objects::Intern(L"Dummy"));
+    dialogs.root->AddChild(dummy);
+    TwoDialogs::OpenPath(dialog, {0});  // the node's item opened too
+    HTREEITEM rootItem = dialog.RootItem();
+    ASSERT_EQ(&dialog.NodeOf(dialog.ChildItem(rootItem, 0)), dummy);
+    Select(dialog.tree, TwoDialogs::ItemAt(dialog, c.selected));
+    const Rows listed = dialog.ListRows();
+    ASSERT_FALSE(listed.empty());
+    ASSERT_TRUE(dialog.Armed());
+
+    Collapse(dialog.tree, rootItem);
+    // The first three children's items, then an item for each of the seven
+    // that the root lists now: the node, those three and three made again.
+    EXPECT_EQ(dialog.TextsUnder(rootItem).size(), 10u);
+    if (c.selectionGoes) {
+      EXPECT_EQ(TreeSelection(dialog.tree), nullptr);
+      EXPECT_EQ(ListRowCount(dialog.list), 0);
+      EXPECT_TRUE(dialog.DrawFrame().empty());
+    } else {
+      EXPECT_EQ(dialog.ListRows(), listed);
+      EXPECT_EQ(dialog.DrawFrame().size(), 1u);
+    }
+
+    dialogs.root->RemoveChild(dummy);
+    maker.RemoveChild(dummy);
+    DeleteWithRows(dummy);
+    EXPECT_EQ(dialog.TextsUnder(rootItem).size(), 9u);
+    for (HTREEITEM each : TreeChildren(dialog.tree, rootItem))
+      EXPECT_EQ(RowsShown(dialog, each), RowsOf(dialog.NodeOf(each)));
+    dialogs.DestroyBoth();
+    DeleteMadeBelow(maker);
+    EXPECT_EQ(CountedIterator::sLive, 1);  // the maker's own
+  }
+}
+
 // The host takes a node that the dialog shows out of its parent and deletes
 // it with its rows: the item that showed it goes, with the items below it,
 // and no click, frame or rebuild reads the node again. When the selection
