@@ -54,6 +54,17 @@ void TakeAway(SceneBrowserDlg* dialog, const CTreeCtrl& tree, const CListCtrl& l
   if (selectionGoes && !SelectedItem(tree)) ::SendMessageW(list.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
 }
 
+// A close whose message the parent is handling. The parent may destroy the
+// dialog there, as soon as it learns that the user closed it; the
+// destructor then marks every close of that dialog under way, which ends at
+// once. One frame per close on the stack, newest first: closes may nest.
+struct CloseUnderway {
+  const SceneBrowserDlg* dialog;
+  bool destroyed;
+  CloseUnderway* outer;
+};
+CloseUnderway* gClosesUnderway = nullptr;
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(SceneBrowserDlg, CDialog)
@@ -76,6 +87,8 @@ SceneBrowserDlg::SceneBrowserDlg(SceneNode* root, CWnd* parent)
 }
 
 SceneBrowserDlg::~SceneBrowserDlg() {
+  for (CloseUnderway* close = gClosesUnderway; close; close = close->outer)
+    if (close->dialog == this) close->destroyed = true;
   mDrawBoxCB = nullptr;
   // The root goes as well, unless another dialog shows it still.
   SceneOwnership::HandOverOrFree(this, nullptr);
@@ -206,7 +219,13 @@ void SceneBrowserDlg::OnOK() {
 }
 
 void SceneBrowserDlg::OnClose() {
-  if (mParent && mParent->GetSafeHwnd()) ::SendMessageW(mParent->GetSafeHwnd(), kClosedMessage, kClosedWParam, 0);
+  if (mParent && mParent->GetSafeHwnd()) {
+    CloseUnderway close{this, false, gClosesUnderway};
+    gClosesUnderway = &close;
+    ::SendMessageW(mParent->GetSafeHwnd(), kClosedMessage, kClosedWParam, 0);
+    gClosesUnderway = close.outer;
+    if (close.destroyed) return;  // by the parent: nothing is left to close
+  }
   Default();
   mDrawBoxCB = nullptr;
 }

@@ -377,6 +377,36 @@ TEST_F(SceneBrowserDlgTest, CloseTellsTheParentOncePerRequestAndDisarms) {
   EXPECT_EQ(host.closedMessages.size(), 2u);
 }
 
+// A host may destroy the dialog while it handles the close message, as soon
+// as it learns that the user closed it; the close then ends with the dialog,
+// and a second dialog on the scene goes on.
+TEST_F(SceneBrowserDlgTest, AHostThatDestroysTheDialogOnTheCloseMessageEndsTheClose) {
+  Expand(tree, RootItem());
+  const HTREEITEM first = ChildItem(RootItem(), 0);
+  SceneNode* shown = &NodeOf(first);
+  SceneBrowserDlg second(shown, &host);
+  dialog->ShowWindow(SW_SHOW);
+  Select(tree, first);
+  ASSERT_TRUE(Armed());
+
+  const HWND closed = window;
+  host.onClosed = [this] { dialog.reset(); };
+  Close(closed);
+  EXPECT_EQ(host.closedMessages.size(), 1u);
+  EXPECT_EQ(dialog, nullptr);
+  EXPECT_FALSE(::IsWindow(closed));
+
+  // The second dialog still shows its root, and closes as usual.
+  host.onClosed = nullptr;
+  const HWND secondTree = ::GetDlgItem(second.GetSafeHwnd(), kTree);
+  std::vector<Item> top = ItemsUnder(secondTree, TVI_ROOT);
+  ASSERT_EQ(top.size(), 1u);
+  EXPECT_EQ(top[0].data, reinterpret_cast<LPARAM>(shown));
+  Close(second.GetSafeHwnd());
+  EXPECT_EQ(host.closedMessages.size(), 2u);
+  EXPECT_TRUE(::IsWindow(second.GetSafeHwnd()));
+}
+
 TEST(SceneBrowserWithoutParentTest, CloseSendsNothingAndHides) {
   SceneNode* root = new SceneNode(nullptr);
   root->Name(Qel::Objects::Intern(L"Alone"));

@@ -3,6 +3,7 @@
 // closed, and answers 7, a value the tests can recognise.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "MFC/AfxWin.h"
@@ -25,10 +26,14 @@ class HostWindow : public CWnd {
     LPARAM lParam;
   };
   std::vector<Received> closedMessages;
+  // What the host does on the message besides keeping it (deleting the
+  // dialog, say); nothing when empty.
+  std::function<void()> onClosed;
 
  protected:
   LRESULT OnDialogClosed(WPARAM wParam, LPARAM lParam) {
     closedMessages.push_back({wParam, lParam});
+    if (onClosed) onClosed();
     return kAnswer;
   }
 
