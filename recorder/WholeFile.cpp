@@ -75,16 +75,17 @@ std::string FolderOf(const std::string& path) {
 std::atomic<unsigned> gNextNewFile{0};
 
 // Creates a file that no one else uses in the folder of `target`, named after
-// it, the process and a number. Its descriptor, and its name in `created`;
+// it, the process and a number, with the permissions `mode` less the umask.
+// Its descriptor, and its name in `created`;
 // -1 with errno set when none can be created (a folder that is missing or
 // refuses new files).
-int CreateBeside(const std::string& target, std::string& created) {
+int CreateBeside(const std::string& target, std::string& created, mode_t mode) {
   const std::string folder = FolderOf(target);
   // Short enough that the suffix keeps the name within a file system's 255 bytes.
   const std::string name = target.substr(folder.size()).substr(0, 200);
   for (int attempt = 0; attempt < 100; ++attempt) {
     created = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(gNextNewFile++) + ".tmp";
-    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;  // left by crashed processes of the same number: errno is EEXIST
@@ -119,7 +120,9 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
   std::string created;
-  const int fd = CreateBeside(target, created);
+  // A replacement is readable by its owner alone until it has the earlier
+  // file's permissions, which may be as strict.
+  const int fd = CreateBeside(target, created, exists ? 0600 : 0666);
   if (fd < 0) {
     // A folder that takes no new files still lets the process write a file
     // in it that it may write.
