@@ -112,13 +112,7 @@ void Forget(Attribute* row) {
   auto record = table.mRows.find(row);
   if (record == table.mRows.end()) return;
   if (auto node = table.mNodes.find(record->second.mNode); node != table.mNodes.end()) {
-    std::vector<Attribute*>& rows = node->second.mRows;
-    for (auto each = rows.begin(); each != rows.end(); ++each) {
-      if (*each == row) {
-        rows.erase(each);
-        break;
-      }
-    }
+    std::erase(node->second.mRows, row);
   }
   table.mRows.erase(record);
 }
@@ -157,12 +151,7 @@ void Unshows(SceneBrowserDlg* dialog, HTREEITEM item, SceneNode* node) {
   auto found = shown.find(node);
   if (found == shown.end()) return;
   std::vector<View>& views = found->second;
-  for (auto view = views.begin(); view != views.end(); ++view) {
-    if (view->mDialog == dialog && view->mItem == item) {
-      views.erase(view);
-      break;
-    }
-  }
+  std::erase_if(views, [&](const View& view) { return view.mDialog == dialog && view.mItem == item; });
   if (views.empty()) shown.erase(found);
 }
 

@@ -34,10 +34,7 @@ LogFile::~LogFile() { Close(); }
 
 void LogFile::Write(const wchar_t* text) {
   if (mFile < 0 || !text) return;
-  for (const char c : Qel::Objects::ToUtf8(text)) {
-    if (c == '\n') mPending += '\r';
-    mPending += c;
-  }
+  AppendTextMode(mPending, Qel::Objects::ToUtf8(text));
   if (mPending.size() >= kFlushBytes) Flush();
 }
 

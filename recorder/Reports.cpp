@@ -14,17 +14,6 @@ using ReportRows::Text;
 
 namespace {
 
-// The narrow text as a text-mode stream of the host's platform stores it:
-// every "\n" as a carriage return and a line feed.
-std::string StoredText(const char* text) {
-  std::string stored;
-  for (const char* p = text; *p; ++p) {
-    if (*p == '\n') stored += '\r';
-    stored += *p;
-  }
-  return stored;
-}
-
 // Gathers the rows of the table or the file, one per type read by index from
 // the last to the first, sorts them by ascending bytes and starts the text
 // with the line of totals.
@@ -100,7 +89,9 @@ bool RecordMemory::DumpResultsToFile(const Qel::Objects::KString& path) const {
   // answer is not needed: a folder that could not be made fails the write,
   // which says why.
   Qel::Devices::Sys::FileHandler()->CreateFolder(path.Left(path.ReverseFind(L'/')));
-  return WriteWholeFile(Qel::Objects::ToUtf8(path), StoredText(text.Text()));
+  std::string stored;
+  AppendTextMode(stored, text.Text());
+  return WriteWholeFile(Qel::Objects::ToUtf8(path), stored);
 }
 
 }  // namespace Qel::Utilities

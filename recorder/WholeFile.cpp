@@ -13,6 +13,14 @@
 
 namespace Qel::Utilities {
 
+void AppendTextMode(std::string& stored, std::string_view text) {
+  stored.reserve(stored.size() + text.size());
+  for (const char c : text) {
+    if (c == '\n') stored += '\r';
+    stored += c;
+  }
+}
+
 bool WriteAll(int fd, const std::string& bytes) {
   const char* at = bytes.data();
   std::size_t left = bytes.size();

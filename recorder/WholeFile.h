@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace Qel::Utilities {
 
@@ -24,6 +25,10 @@ namespace Qel::Utilities {
 // one path at once: each leaves it whole (a file written in place, once they
 // have all written it).
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// Appends `text` to `stored` as a text-mode stream of the host's platform
+// stores it: every "\n" as a carriage return and a line feed.
+void AppendTextMode(std::string& stored, std::string_view text);
 
 // Writes every byte to the open file `fd`, again after an interruption; false
 // with errno set when a write fails (a full disk, a file size limit).
