@@ -2,9 +2,10 @@
 // property list, the view switch, the callbacks and the close message.
 #include "browser/SceneBrowserDlg.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "browser/SceneOwnership.h"
+#include "browser/SceneHolds.h"
 #include "browser/SceneText.h"
 
 namespace Qel::Utilities {
@@ -26,32 +27,6 @@ HTREEITEM SelectedItem(const CTreeCtrl& tree) {
 
 bool IsChecked(HWND dialog, int buttonId) {
   return ::SendMessageW(::GetDlgItem(dialog, buttonId), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-// Tells that `item` and the items below it show their nodes no more;
-// whether the selected item is among them.
-bool UnshowItems(SceneBrowserDlg* dialog, const CTreeCtrl& tree, HTREEITEM item) {
-  const HTREEITEM selected = SelectedItem(tree);
-  bool selectionGoes = false;
-  std::vector<HTREEITEM> below{item};
-  while (!below.empty()) {
-    HTREEITEM each = below.back();
-    below.pop_back();
-    selectionGoes |= each == selected;
-    SceneOwnership::Unshows(dialog, each, NodeOf(tree, each));
-    for (HTREEITEM child = tree.GetChildItem(each); child; child = tree.GetNextSiblingItem(child))
-      below.push_back(child);
-  }
-  return selectionGoes;
-}
-
-// Takes `item` away with the items below it. The tree deletes a selected
-// item without a notification, so a selection that goes with them lists
-// nothing; one that moved elsewhere was listed when it moved.
-void TakeAway(SceneBrowserDlg* dialog, const CTreeCtrl& tree, const CListCtrl& list, HTREEITEM item) {
-  const bool selectionGoes = UnshowItems(dialog, tree, item);
-  ::SendMessageW(tree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
-  if (selectionGoes && !SelectedItem(tree)) ::SendMessageW(list.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
 }
 
 // A close whose message the parent is handling. The parent may destroy the
@@ -81,8 +56,8 @@ END_MESSAGE_MAP()
 
 SceneBrowserDlg::SceneBrowserDlg(SceneNode* root, CWnd* parent)
     : CDialog(IDD_SCENE_BROWSER, parent), mParent(parent), mRoot(root) {
-  // Ours from now on, with its rows, even if another dialog made them.
-  SceneOwnership::TakeRoot(this, root);
+  SceneHolds::Adopt(root);
+  SceneHolds::Opened(*this);
   Create(IDD_SCENE_BROWSER, parent);
 }
 
@@ -90,8 +65,9 @@ SceneBrowserDlg::~SceneBrowserDlg() {
   for (CloseUnderway* close = gClosesUnderway; close; close = close->outer)
     if (close->dialog == this) close->destroyed = true;
   mDrawBoxCB = nullptr;
-  // The root goes as well, unless another dialog shows it still.
-  SceneOwnership::HandOverOrFree(this, nullptr);
+  SceneHolds::Closed(*this);
+  LetGoOfTree();
+  SceneHolds::LetGo({mRoot});
   mRoot = nullptr;
 }
 
@@ -123,7 +99,7 @@ void SceneBrowserDlg::CreateRootItem() {
   HTREEITEM item = mTree.InsertItem(TVIF_TEXT, TextOf(mRoot ? mRoot->Name() : nullptr), 0, 0, 0, 0, 0, TVI_ROOT,
                                     TVI_LAST);
   mTree.SetItem(item, TVIF_PARAM, nullptr, 0, 0, 0, 0, ItemData(mRoot));
-  SceneOwnership::Shows(this, item, mRoot);
+  Show(item, mRoot);
   mTree.InsertItem(TVIF_TEXT, kPlaceholder, 0, 0, 0, 0, 0, item, TVI_LAST);
 }
 
@@ -131,26 +107,26 @@ void SceneBrowserDlg::BuildTreeView(HTREEITEM parent, SceneNode* node) {
   HTREEITEM item = mTree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, TextOf(node->Name()), 0, 1, 0, 0, 0,
                                     parent, TVI_LAST);
   mTree.SetItem(item, TVIF_PARAM, nullptr, 0, 0, 0, 0, ItemData(node));
-  SceneOwnership::Shows(this, item, node);
+  Show(item, node);
   mTree.InsertItem(TVIF_TEXT, kPlaceholder, 0, 0, 0, 0, 0, item, TVI_LAST);
 }
 
 void SceneBrowserDlg::ExpandItem(HTREEITEM item) {
+  // With no item, as when nothing is selected, there is nothing to open.
+  if (!item) return;
   auto first = reinterpret_cast<HTREEITEM>(
       ::SendMessageW(mTree.GetSafeHwnd(), TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)));
   if (!first || mTree.GetItemText(first).Compare(kPlaceholder) != 0) return;
   if (SceneNode* node = NodeOf(mTree, item)) {
-    SceneOwnership::MadeFor madeForThis(this);
+    const int before = node->ChildCount();
     node->ExpandChild(node->WorldIterator(), mLogical);
-    // A child that its host destroyed while a copy still lists it is passed over.
+    SceneHolds::MadeBy(*node, before);
     const SceneNode::NodeList& children = node->Children();
-    for (int i = 0; i < children.mCount; ++i) {
-      if (SceneOwnership::Alive(children.mData[i])) BuildTreeView(item, children.mData[i]);
-    }
+    for (int i = 0; i < children.mCount; ++i) BuildTreeView(item, children.mData[i]);
   }
   // A node of the host's that is named as the placeholder is taken for it,
   // and its item goes with those below it, the selection perhaps among them.
-  TakeAway(this, mTree, mPropertyList, first);
+  TakeAway(first);
 }
 
 void SceneBrowserDlg::OnTvnItemexpandingTree(NMHDR* header, LRESULT* result) {
@@ -164,7 +140,7 @@ void SceneBrowserDlg::OnNMDblClickBrowserTree(NMHDR*, LRESULT* result) {
 }
 
 void SceneBrowserDlg::OnTvnSelchangedBrowserTree(NMHDR*, LRESULT* result) {
-  ::SendMessageW(mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
+  ClearList();
   if (SceneNode* node = NodeOf(mTree, SelectedItem(mTree))) {
     // Armed by the first selection of a node with a spatial node; it stays
     // armed until OK, close or the destructor.
@@ -178,10 +154,9 @@ void SceneBrowserDlg::OnTvnSelchangedBrowserTree(NMHDR*, LRESULT* result) {
 }
 
 void SceneBrowserDlg::BuildPropertiesView(int& row, Attribute* attribute) {
-  // A row that its host destroyed while a copy still lists it is passed over.
-  if (!SceneOwnership::Alive(attribute)) return;
-  mPropertyList.InsertItem(row, attribute->mName.ToChars());
-  mPropertyList.SetItemText(row, 1, attribute->mValue.ToChars());
+  ShowRow(row, *attribute);
+  mListed.push_back(attribute);
+  SceneHolds::Listed(*attribute);
   ++row;
   const auto& nested = attribute->mSubAttributes;
   for (int i = 0; i < nested.mCount; ++i) BuildPropertiesView(row, nested.mData[i]);
@@ -203,13 +178,9 @@ void SceneBrowserDlg::OnBnClickedSpatialRadio() {
 }
 
 void SceneBrowserDlg::RebuildTreeView() {
-  ::SendMessageW(mTree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-  // The items that showed them are gone: the root's list forgets its
-  // children, and what the items' openings made goes to another dialog that
-  // shows it, or is freed.
-  if (mRoot) mRoot->Children().mCount = 0;
-  SceneOwnership::HandOverOrFree(this, mRoot);
-  ::SendMessageW(mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
+  // What the items' openings made goes when no other dialog shows it, and
+  // leaves the lists it was made in; the rest of the root's children stay.
+  LetGoOfTree();
   CreateRootItem();
 }
 
@@ -232,10 +203,75 @@ void SceneBrowserDlg::OnClose() {
 
 void SceneBrowserDlg::OnPaint() { CDialog::OnPaint(); }
 
-void SceneOwnership::DialogItems::NodeGone(SceneBrowserDlg& dialog, HTREEITEM item, const SceneNode* node) {
-  // The draw-box callback keeps its state and draws the selection, if any.
-  TakeAway(&dialog, dialog.mTree, dialog.mPropertyList, item);
-  if (node == dialog.mRoot) dialog.mRoot = nullptr;
+void SceneBrowserDlg::Show(HTREEITEM item, SceneNode* node) {
+  if (!node) return;
+  mItems.emplace(node, item);
+  SceneHolds::Hold(node);
+}
+
+void SceneBrowserDlg::TakeAway(HTREEITEM item) {
+  const HTREEITEM selected = SelectedItem(mTree);
+  bool selectionGoes = false;
+  std::vector<SceneNode*> nodes;
+  std::vector<HTREEITEM> below{item};
+  while (!below.empty()) {
+    const HTREEITEM each = below.back();
+    below.pop_back();
+    selectionGoes |= each == selected;
+    if (SceneNode* node = NodeOf(mTree, each)) {
+      auto [from, to] = mItems.equal_range(node);
+      auto shown = std::find_if(from, to, [each](const auto& entry) { return entry.second == each; });
+      if (shown != to) mItems.erase(shown);
+      nodes.push_back(node);
+    }
+    for (HTREEITEM child = mTree.GetChildItem(each); child; child = mTree.GetNextSiblingItem(child))
+      below.push_back(child);
+  }
+  // The tree deletes a selected item without a notification, so a selection
+  // that goes with them lists nothing; one that moved elsewhere was listed
+  // when it moved.
+  ::SendMessageW(mTree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item));
+  if (selectionGoes && !SelectedItem(mTree)) ClearList();
+  SceneHolds::LetGo(std::move(nodes));
+}
+
+void SceneBrowserDlg::LetGoOfTree() {
+  ::SendMessageW(mTree.GetSafeHwnd(), TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+  ClearList();
+  std::vector<SceneNode*> nodes;
+  nodes.reserve(mItems.size());
+  for (const auto& [node, item] : mItems) nodes.push_back(node);
+  mItems.clear();
+  SceneHolds::LetGo(std::move(nodes));
+}
+
+void SceneBrowserDlg::ClearList() {
+  ::SendMessageW(mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
+  for (Attribute* row : mListed) SceneHolds::Unlisted(*row);
+  mListed.clear();
+}
+
+void SceneBrowserDlg::ShowRow(int row, const Attribute& attribute) {
+  mPropertyList.InsertItem(row, attribute.mName.ToChars());
+  mPropertyList.SetItemText(row, 1, attribute.mValue.ToChars());
+}
+
+void SceneBrowserDlg::ForgetNode(SceneNode& node) {
+  // One at a time: taking an item away takes the items below it too, which
+  // may show the node as well.
+  for (auto shown = mItems.find(&node); shown != mItems.end(); shown = mItems.find(&node)) TakeAway(shown->second);
+  if (mRoot == &node) mRoot = nullptr;
+}
+
+void SceneBrowserDlg::ForgetRow(Attribute& row) {
+  if (std::find(mListed.begin(), mListed.end(), &row) == mListed.end()) return;
+  for (Attribute* listed : mListed)
+    if (listed == &row) SceneHolds::Unlisted(row);
+  std::erase(mListed, &row);
+  // The rows that stay, without reading the node's list, which may still
+  // hold what its host is deleting.
+  ::SendMessageW(mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
+  for (std::size_t i = 0; i < mListed.size(); ++i) ShowRow(static_cast<int>(i), *mListed[i]);
 }
 
 }  // namespace Qel::Utilities

@@ -4,15 +4,16 @@
 // buttons that switch between the logical scene graph and the spatial
 // structure.
 //
-// The host constructs the dialog with the root node, which the dialog owns
+// The host constructs the dialog with the root node, which the dialogs keep
 // from then on, and shows it. The nodes and rows that opening items makes
-// are the dialog's too. A rebuild of the tree (a view switch) lets go of
-// them, and the destructor of them and the root: what another dialog still
-// shows goes to that dialog, the rest is freed and leaves the child and row
-// lists of every node that stays (SceneNode.h). A node that the host
-// destroys takes the items that show it away, in every dialog, with the
-// items below them; if the selection goes with them, the list empties and
-// the draw-box callback, armed or not, has nothing to draw.
+// are theirs too. Each item holds the node it shows and the dialog holds its
+// root; a rebuild of the tree (a view switch) lets go of the items, the
+// destructor of them and the root, and what no dialog holds any more is
+// deleted and leaves the list of the node it was made under (SceneNode.h).
+// A node that the host destroys takes the items that show it away, in every
+// dialog, with the items below them; if the selection goes with them, the
+// list empties and the draw-box callback, armed or not, has nothing to draw.
+// A row that the host destroys leaves every property list that shows it.
 //
 // While a node with a spatial node is selected the host can draw that node's
 // world box by calling, from its render loop, the member that DrawBoxCB()
@@ -24,6 +25,9 @@
 // that owns the dialog window.
 #pragma once
 
+#include <unordered_map>
+#include <vector>
+
 #include "Export.h"
 #include "MFC/AfxCmn.h"
 #include "QelDevices/Services.h"
@@ -32,14 +36,10 @@
 
 namespace Qel::Utilities {
 
-namespace SceneOwnership {
-struct DialogItems;
-}  // namespace SceneOwnership
-
 class QDU_EXPORT SceneBrowserDlg : public CDialog {
   DECLARE_DYNAMIC(SceneBrowserDlg)
-  // Takes away the items of a node destroyed elsewhere.
-  friend struct SceneOwnership::DialogItems;
+  // Tells the dialog of nodes and rows destroyed elsewhere.
+  friend struct SceneHolds;
 
  public:
   using DrawBoxCallback = void (SceneBrowserDlg::*)(Qel::Devices::ADrawContext&);
@@ -51,8 +51,8 @@ class QDU_EXPORT SceneBrowserDlg : public CDialog {
 
   // Creates the dialog window at once, hidden.
   SceneBrowserDlg(SceneNode* root, CWnd* parent);
-  // Lets go of the root and of every node and row that opening items made:
-  // hands what another dialog shows to it, frees the rest.
+  // Lets go of the root and of every item's node: what no other dialog
+  // holds is deleted.
   ~SceneBrowserDlg() override;
 
   // DrawBoundingBox while armed (after a node with a spatial node was
@@ -89,13 +89,31 @@ class QDU_EXPORT SceneBrowserDlg : public CDialog {
   CWnd* mParent;
   CListCtrl mPropertyList;  // IDC_PROPERTY_LIST
   CTreeCtrl mTree;          // IDC_BROWSER_TREE
-  SceneNode* mRoot;         // owned; null once destroyed elsewhere
+  SceneNode* mRoot;         // held; null once destroyed elsewhere
   bool mLogical = true;     // false: the spatial structure
   DrawBoxCallback mDrawBoxCB = nullptr;
   RenderCallback mRenderCB = nullptr;
 
   DECLARE_MESSAGE_MAP()
 
+ private:
+  // `item` shows `node` (null: nothing), which it holds until it goes.
+  void Show(HTREEITEM item, SceneNode* node);
+  // Takes `item` away with the items below it and lets go of their nodes.
+  void TakeAway(HTREEITEM item);
+  // Takes every item away and empties the property list.
+  void LetGoOfTree();
+  // Empties the property list.
+  void ClearList();
+  // Line `row` of the property list shows `attribute`.
+  void ShowRow(int row, const Attribute& attribute);
+  // What the host destroyed: a node that the dialog shows or holds as its
+  // root, a row that its list shows.
+  void ForgetNode(SceneNode& node);
+  void ForgetRow(Attribute& row);
+
+  std::unordered_multimap<SceneNode*, HTREEITEM> mItems;  // the items that show each node
+  std::vector<Attribute*> mListed;                        // the rows the list shows, in its order
 };
 
 }  // namespace Qel::Utilities

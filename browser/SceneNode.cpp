@@ -6,7 +6,7 @@
 
 #include "QelGraphics/GraphicsModel.h"
 #include "QelObjects/OS.h"
-#include "browser/SceneOwnership.h"
+#include "browser/SceneHolds.h"
 #include "browser/SceneText.h"
 
 namespace Qel::Utilities {
@@ -58,7 +58,6 @@ UString* Label(const ISpatialNode* node, const UString* type) {
 SceneNode* MakeChild(SceneNode& parent, SceneNodeType type, ISpatialNode* entity, const UString* typeText,
                      IWorldIterator* iterator) {
   auto* child = new SceneNode(&parent);
-  SceneOwnership::Made(child);
   child->NodeType(type);
   child->QelEntity(entity);
   child->Name(Label(entity, typeText));
@@ -69,32 +68,34 @@ SceneNode* MakeChild(SceneNode& parent, SceneNodeType type, ISpatialNode* entity
 
 // A new row of `node`, appended to its rows.
 void AddRow(SceneNode& node, const wchar_t* name, const wchar_t* value) {
-  auto* row = new Attribute(name, value);
-  SceneOwnership::Made(row, &node);
-  node.AddAttribute(row);
+  node.AddAttribute(new Attribute(name, value));
 }
 
 }  // namespace
 
-Attribute::Attribute(const wchar_t* name, const wchar_t* value) : mName(name), mValue(value) {
-  SceneOwnership::Born(this);
-}
+Attribute::Attribute(const wchar_t* name, const wchar_t* value) : mName(name), mValue(value) {}
 
 Attribute::Attribute(const Attribute& source)
-    : mName(source.mName), mValue(source.mValue), mSubAttributes(source.mSubAttributes) {
-  SceneOwnership::Born(this);
+    : mName(source.mName), mValue(source.mValue), mSubAttributes(source.mSubAttributes) {}
+
+Attribute& Attribute::operator=(const Attribute& source) {
+  mName = source.mName;
+  mValue = source.mValue;
+  mSubAttributes = source.mSubAttributes;
+  return *this;
 }
 
-Attribute::~Attribute() { SceneOwnership::Forget(this); }
+Attribute::~Attribute() {
+  if (mListed > 0) SceneHolds::Destroyed(*this);
+}
 
-SceneNode::SceneNode(SceneNode* parent) : mParent(parent) { SceneOwnership::Born(this); }
+SceneNode::SceneNode(SceneNode* parent) : mParent(parent) {}
 
 SceneNode::~SceneNode() {
+  if (mHolds > 0 || mMadeHere) SceneHolds::Destroyed(*this);
   mChildren.mCount = 0;
   mAttributes.mCount = 0;
-  SceneOwnership::LetGo(mWorldIterator);
-  mWorldIterator = nullptr;
-  SceneOwnership::Forget(this);
+  LetGoOfIterator();
 }
 
 SceneNode::SceneNode(const SceneNode& source)
@@ -104,28 +105,55 @@ SceneNode::SceneNode(const SceneNode& source)
       mEntity(source.mEntity),
       mParent(source.mParent),
       mName(source.mName),
-      mWorldIterator(source.mWorldIterator) {
-  SceneOwnership::Born(this);
-  SceneOwnership::Hold(mWorldIterator);
-}
+      mWorldIterator(source.mWorldIterator),
+      mIteratorShares(source.ShareIterator()) {}
 
 SceneNode& SceneNode::operator=(const SceneNode& source) {
+  if (this == &source) return *this;
   mChildren = source.mChildren;
   mType = source.mType;
   mAttributes = source.mAttributes;
   mEntity = source.mEntity;
   mParent = source.mParent;
   mName = source.mName;
-  // The new hold first, so that assigning a node that holds the same
-  // iterator never releases it.
-  SceneOwnership::Hold(source.mWorldIterator);
-  SceneOwnership::LetGo(mWorldIterator);
-  mWorldIterator = source.mWorldIterator;
+  if (!mIteratorShares || mIteratorShares != source.mIteratorShares) {
+    // The source's hold first, so that letting go of ours never releases
+    // an iterator that the source holds too.
+    int* shares = source.ShareIterator();
+    LetGoOfIterator();
+    mWorldIterator = source.mWorldIterator;
+    mIteratorShares = shares;
+  }
   return *this;
 }
 
+int* SceneNode::ShareIterator() const {
+  if (!mWorldIterator) return nullptr;
+  if (!mIteratorShares) mIteratorShares = new int(1);
+  ++*mIteratorShares;
+  return mIteratorShares;
+}
+
+void SceneNode::LetGoOfIterator() {
+  IWorldIterator* iterator = mWorldIterator;
+  int* shares = mIteratorShares;
+  mWorldIterator = nullptr;
+  mIteratorShares = nullptr;
+  if (!iterator) return;
+  if (shares && --*shares > 0) return;
+  delete shares;
+  iterator->Release();
+}
+
 void SceneNode::AddChild(SceneNode* child) { mChildren.Add(child); }
-void SceneNode::RemoveChild(SceneNode* child) { mChildren.Remove(child); }
+void SceneNode::RemoveChild(SceneNode* child) {
+  for (int i = 0; i < mChildren.mCount; ++i) {
+    if (mChildren.mData[i] != child) continue;
+    SceneHolds::Unlisted(*this, *child);
+    mChildren.Remove(child);
+    return;
+  }
+}
 int SceneNode::ChildCount() const { return mChildren.mCount; }
 SceneNode::NodeList& SceneNode::Children() { return mChildren; }
 SceneNode::AttributeList& SceneNode::Attributes() { return mAttributes; }
@@ -137,8 +165,7 @@ IWorldIterator* SceneNode::WorldIterator() const { return mWorldIterator; }
 
 void SceneNode::WorldIterator(IWorldIterator* iterator) {
   if (iterator == mWorldIterator) return;
-  SceneOwnership::LetGo(mWorldIterator);
-  SceneOwnership::Hold(iterator);
+  LetGoOfIterator();
   mWorldIterator = iterator;
 }
 

@@ -4,25 +4,35 @@
 //
 // The host builds the root (name, spatial node, world iterator) and every
 // node below it is made on demand by ExpandChild, which fills each new node's
-// property rows once. Ownership:
-//   - a node holds its world iterator and releases it when it is replaced or
-//     the node is destroyed; copies of a node hold the same iterator, which
-//     is released once, when the last node holding it lets go;
-//   - a node deletes none of its children and none of its rows, so that
-//     copies (which share them), children moved to another node and nodes
-//     outliving their parent stay sound;
-//   - what ExpandChild makes while a browser dialog opens an item, nodes
-//     and rows, is that dialog's, as its root is. When it rebuilds its tree
-//     (keeping the root) or is destroyed, it hands what another dialog still
-//     shows to that dialog, with the node's rows, and frees the rest, which
-//     leaves the lists of every node that stays, the host's own included;
-//   - what ExpandChild makes at a host's own call is the host's to delete,
-//     nodes and rows alike, and so is whatever a host adds itself;
-//   - a node or row that a host deletes itself is forgotten by every
-//     dialog, so it is never freed twice, and the items that showed the node
-//     go with it (SceneBrowserDlg.h); a list that still holds it (a copy's,
-//     which shares the lists of the node it was made from) is read past it.
-// Everything runs on the thread of the browser dialog; nothing is locked.
+// property rows once.
+//
+// Who deletes what:
+//   - A node that a browser dialog's opening made (SceneBrowserDlg.h), and a
+//     root given to a dialog, are the dialogs'. Such a node lives while some
+//     dialog shows it in an item or holds it as its root, however many do;
+//     the last one to let go deletes it, with the rows it lists if an opening
+//     made it (not the rows of a host's root), and takes it out of the child
+//     list of the node it was made under. A count on the node says how many
+//     hold it; a node that no dialog has met costs nothing more.
+//   - Everything else is the host's to delete: what it makes, what
+//     ExpandChild makes at the host's own call, the rows it adds. A node's
+//     destructor deletes no child and no row.
+//   - A node holds its world iterator and releases it when it is replaced or
+//     the node is destroyed; copies hold the same iterator, which the last of
+//     them to let go releases.
+//   - A copy shares its source's children and rows (the lists hold the same
+//     pointers): they stay the source's, and a copy reads them only while
+//     they live.
+// What a host that deletes a node or a row does: it takes it out of every
+// list that holds it first, a copy's too (a child with RemoveChild). The
+// dialogs then take away the items that show the node, with the items below
+// them, and the lines that list the row. A node or row that a dialog made it
+// may delete so, but it lists it nowhere else (no AddChild or AddAttribute of
+// it, no copy of a node that lists it, no assignment to it): the dialogs
+// delete it at a view switch or when they are destroyed, and take it out of
+// no other list.
+// Everything runs on the thread of the browser dialog; nothing is locked,
+// and a node or row that no dialog holds touches nothing shared.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +55,8 @@ enum class SceneNodeType : std::int32_t {
   SpatialCellType = 1,  // a spatial cell
 };
 
+struct SceneHolds;
+
 // One property row: a name, a value text and nested rows (every row that
 // this library makes has none).
 class Attribute {
@@ -52,13 +64,20 @@ class Attribute {
   Attribute(const wchar_t* name, const wchar_t* value);
   // Memberwise. Exported, so that a host can copy a row and list the copy.
   QDU_EXPORT Attribute(const Attribute& source);
-  Attribute& operator=(const Attribute& source) = default;
-  // Exported, so that a host can delete a row; no dialog frees it again.
+  QDU_EXPORT Attribute& operator=(const Attribute& source);
+  // Exported, so that a host can delete a row; a dialog that lists it takes
+  // its line away.
   QDU_EXPORT ~Attribute();
 
   Qel::Objects::KString mName;
   Qel::Objects::KString mValue;
   Qel::Objects::_ArrayList<Attribute*, Qel::Objects::NoLifetime<Attribute*>> mSubAttributes;
+
+ private:
+  friend struct SceneHolds;
+  // The dialogs' property lists that show the row; each row's own, never
+  // copied.
+  std::int32_t mListed = 0;
 };
 
 class QDU_EXPORT SceneNode {
@@ -68,17 +87,19 @@ class QDU_EXPORT SceneNode {
 
   explicit SceneNode(SceneNode* parent);
   // Empties both lists and lets go of the iterator; deletes no child and no
-  // row.
+  // row. A node that dialogs show leaves them first.
   ~SceneNode();
   // Memberwise: the lists share the source's children and rows; the copy
-  // holds the source's iterator as well.
+  // holds the source's iterator as well. What the dialogs hold of a node is
+  // its own: a copy starts as the host's, and an assignment keeps it.
   SceneNode(const SceneNode& source);
   SceneNode& operator=(const SceneNode& source);
 
   // Appends; a failed growth drops the child unreported.
   void AddChild(SceneNode* child);
   // Removes the first entry equal to child, keeping the others in order;
-  // deletes nothing.
+  // deletes nothing. A child that a dialog's opening made here is then no
+  // longer taken out of this list when the dialogs delete it.
   void RemoveChild(SceneNode* child);
   int ChildCount() const;
   NodeList& Children();
@@ -120,6 +141,27 @@ class QDU_EXPORT SceneNode {
   Qel::Objects::UString* mName = nullptr;         // interned label, never freed here
   Qel::Objects::IWorldIterator* mWorldIterator = nullptr;
 
+ private:
+  friend struct SceneHolds;
+  // Who deletes the node.
+  enum class Keeper : std::uint8_t {
+    kHost,        // the host; no dialog does
+    kDialogRoot,  // a host's node given to a dialog as its root: the last holder, not its rows
+    kDialogMade,  // made by a dialog's opening: the last holder, with its rows
+  };
+
+  // Lets go of the iterator, releasing it when no copy holds it any more.
+  void LetGoOfIterator();
+  // One more node holds the iterator; the count that copies share.
+  int* ShareIterator() const;
+
+  // Items of any dialog that show the node, and dialogs whose root it is.
+  std::int32_t mHolds = 0;
+  Keeper mKeeper = Keeper::kHost;
+  bool mMadeHere = false;  // a dialog's opening made children in mChildren
+  // How many nodes hold mWorldIterator, shared by copies; null while this one
+  // alone does.
+  mutable int* mIteratorShares = nullptr;
 };
 
 }  // namespace Qel::Utilities

@@ -481,47 +481,4 @@ TEST_F(SceneBrowserDlgTest, WhatTheHostDeletedItselfIsNotFreedAgain) {
   EXPECT_EQ(CountedIterator::sLive, 0);
 }
 
-// A node that the dialog made lives until the next rebuild wherever the host
-// moves it, and so do the children and rows that a copy shares, even when
-// the node they came from is gone; what the rebuild frees then leaves the
-// lists of the nodes that stay.
-TEST_F(SceneBrowserDlgTest, MovedAndSharedNodesLiveUntilTheRebuildThenLeaveEveryList) {
-  ClickRadio(kSpatial);
-  HTREEITEM root = RootItem();
-  Expand(tree, root);
-  HTREEITEM rItem = ChildItem(root, 0);
-  Expand(tree, ChildItem(root, 1));
-  SceneNode* r = rootNode->Children().mData[0];
-  SceneNode* c = rootNode->Children().mData[1];
-
-  // The host moves g under r, keeps a copy of c and deletes c, which made
-  // g and s: the cell's item goes with the items below it.
-  SceneNode* g = c->Children().mData[0];
-  c->RemoveChild(g);
-  r->AddChild(g);
-  SceneNode copy(*c);
-  rootNode->RemoveChild(c);
-  delete c;
-  EXPECT_EQ(TreeChildren(tree, root), std::vector<HTREEITEM>{rItem});
-  EXPECT_EQ(TreeCount(tree), 3);  // the root, r and r's placeholder
-
-  // Opening r shows g there, whole.
-  Expand(tree, rItem);
-  EXPECT_EQ(TextsUnder(rItem), Labels({&scene.g}));
-  Select(tree, ChildItem(rItem, 0));
-  EXPECT_EQ(ListRows(), GeometryRowsOfG(*g, scene));
-  ASSERT_EQ(copy.ChildCount(), 1);
-  EXPECT_EQ(copy.Children().mData[0]->QelEntity(), &scene.s);
-  EXPECT_EQ(copy.Children().mData[0]->Attributes().mCount, 11);
-  EXPECT_EQ(RowsOf(copy), CellRowsOfC(copy, scene));
-  EXPECT_EQ(CountedIterator::sLive, 5);  // c's iterator went on with the copy
-
-  // The rebuild frees r, g, s and the rows c left; the copy lists none of
-  // them any more and still holds c's iterator.
-  ClickRadio(kLogical);
-  EXPECT_EQ(CountedIterator::sLive, 2);
-  EXPECT_EQ(copy.ChildCount(), 0);
-  EXPECT_EQ(copy.Attributes().mCount, 0);
-}
-
 }  // namespace

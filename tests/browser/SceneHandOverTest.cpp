@@ -11,12 +11,15 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Dialog.h"
 #include "Scene.h"
 #include "Windows/User.h"
+#include "browser/SceneText.h"
+#include "support/Allocations.h"
 #include "support/HostWindow.h"
 
 namespace {
@@ -247,9 +250,12 @@ TEST(SceneHandOverTest, ANodeShownTwiceInOneDialog) {
 }
 
 // A copy of a node that the first dialog's opening made, the root of a
-// second dialog: it shares the made node's rows. When the first lets go of
-// the made node, the second still shows its copy and lists its rows.
-TEST(SceneHandOverTest, ACopyShownAsASecondDialogsRootKeepsItsRows) {
+// second dialog: it shares the made node's rows, which stay the made node's.
+// When the second goes first it deletes its root, not the rows, and the
+// first still lists them. Before the first lets go of the made node, which
+// deletes the rows, the host takes them out of the copy, as it does for
+// whatever it deletes; the second then shows its root with no rows.
+TEST(SceneHandOverTest, ACopyShownAsASecondDialogsRootSharesTheRowsOfTheNodeItCopies) {
   const struct {
     const char* name;
     bool spatial;
@@ -261,9 +267,10 @@ TEST(SceneHandOverTest, ACopyShownAsASecondDialogsRootKeepsItsRows) {
       {"an opened cell, copy constructed", true, 1, false},
       {"an opened cell, assigned", true, 1, true},
   };
+  enum class Ending { kSecondGoes, kFirstRebuilds, kFirstGoes };
   for (const auto& c : cases) {
-    for (bool firstGoes : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (firstGoes ? ", the first goes" : ", the first rebuilds"));
+    for (Ending ending : {Ending::kSecondGoes, Ending::kFirstRebuilds, Ending::kFirstGoes}) {
+      SCOPED_TRACE(std::string(c.name) + ", ending " + std::to_string(static_cast<int>(ending)));
       Scene s;
       DialogDriver& first = s.dialogs[0];
       DialogDriver& second = s.dialogs[1];
@@ -273,6 +280,8 @@ TEST(SceneHandOverTest, ACopyShownAsASecondDialogsRootKeepsItsRows) {
       HTREEITEM madeItem = first.ChildItem(first.RootItem(), c.position);
       Expand(first.tree, madeItem);
       SceneNode& made = first.NodeOf(madeItem);
+      const Rows rows = RowsOf(made);
+      ASSERT_FALSE(rows.empty());
       SceneNode* copy = nullptr;
       if (c.assigned) {
         copy = new SceneNode(nullptr);
@@ -281,19 +290,29 @@ TEST(SceneHandOverTest, ACopyShownAsASecondDialogsRootKeepsItsRows) {
         copy = new SceneNode(made);
       }
       second.Open(copy, &s.host);
-      Expand(second.tree, second.RootItem());
-      const Rows rows = RowsOf(*copy);
-      ASSERT_FALSE(rows.empty());
-      s.CheckAll();
-
-      if (firstGoes)
-        first.dialog.reset();
-      else
-        s.Rebuild(first);
-      Select(second.tree, nullptr);
       Select(second.tree, second.RootItem());
       EXPECT_EQ(second.ListRows(), rows);
-      EXPECT_EQ(RowsOf(*copy), rows);
+      s.CheckAll();
+
+      if (ending == Ending::kSecondGoes) {
+        second.dialog.reset();
+        Select(first.tree, madeItem);
+        EXPECT_EQ(first.ListRows(), rows);
+      } else {
+        Select(second.tree, nullptr);
+        Select(second.tree, second.RootItem());  // the made node's rows
+        copy->Attributes().mCount = 0;
+        copy->Children().mCount = 0;
+        if (ending == Ending::kFirstGoes)
+          first.dialog.reset();
+        else
+          s.Rebuild(first);
+        // The rows that went with the made node left the list.
+        EXPECT_EQ(ListRowCount(second.list), 0);
+        Select(second.tree, nullptr);
+        Select(second.tree, second.RootItem());
+        EXPECT_TRUE(second.ListRows().empty());
+      }
       s.CheckAll();
       s.DestroyAll();
       EXPECT_EQ(CountedIterator::sLive, 0);
@@ -330,37 +349,44 @@ TEST(SceneHandOverTest, TheHostDeletesTheRootThatADialogOwns) {
 }
 
 // The host deletes an opened cell that the first dialog made but not the
-// children below it, one of them a second dialog's root: the first loses the
-// cell's items, the second keeps its root whole.
+// children below it, one of them a second dialog's root, which it leaves in
+// the cell's list or takes out of it first: the first loses the cell's
+// items, the second keeps its root whole, and no later deletion looks for
+// the cell's list.
 TEST(SceneHandOverTest, TheHostDeletesAParentButNotItsChild) {
-  for (int ending = 0; ending < 3; ++ending) {
-    SCOPED_TRACE(ending);
-    Scene s;
-    DialogDriver& first = s.dialogs[0];
-    DialogDriver& second = s.dialogs[1];
-    HTREEITEM cellItem = s.FirstWithTheCellOpened();
-    SceneNode* cell = &first.NodeOf(cellItem);
-    second.Open(&first.NodeOf(first.ChildItem(cellItem, 0)), &s.host);  // g
-    Select(first.tree, first.ChildItem(cellItem, 1));                   // s
-    s.root->RemoveChild(cell);
-    DeleteWithRows(cell);
-    EXPECT_EQ(first.TextsUnder(first.RootItem()), Labels({&s.scene.r}));
-    EXPECT_TRUE(first.DrawFrame().empty());
-    s.CheckAll();
-    if (ending == 0) s.Rebuild(first);
-    if (ending == 1) first.dialog.reset();
-    if (ending == 2) second.dialog.reset();
-    s.CheckAll();
-    s.DestroyAll();
-    EXPECT_EQ(CountedIterator::sLive, 0);
+  for (bool takenOut : {false, true}) {
+    for (int ending = 0; ending < 3; ++ending) {
+      SCOPED_TRACE(std::string(takenOut ? "taken out of the cell, " : "left in the cell, ") + std::to_string(ending));
+      Scene s;
+      DialogDriver& first = s.dialogs[0];
+      DialogDriver& second = s.dialogs[1];
+      HTREEITEM cellItem = s.FirstWithTheCellOpened();
+      SceneNode* cell = &first.NodeOf(cellItem);
+      SceneNode* g = &first.NodeOf(first.ChildItem(cellItem, 0));
+      second.Open(g, &s.host);
+      Select(first.tree, first.ChildItem(cellItem, 1));  // s
+      if (takenOut) cell->RemoveChild(g);
+      s.root->RemoveChild(cell);
+      DeleteWithRows(cell);
+      EXPECT_EQ(first.TextsUnder(first.RootItem()), Labels({&s.scene.r}));
+      EXPECT_TRUE(first.DrawFrame().empty());
+      s.CheckAll();
+      if (ending == 0) s.Rebuild(first);
+      if (ending == 1) first.dialog.reset();
+      if (ending == 2) second.dialog.reset();
+      s.CheckAll();
+      s.DestroyAll();
+      EXPECT_EQ(CountedIterator::sLive, 0);
+    }
   }
 }
 
-// The host takes a node that the first dialog's opening made out of its
-// parent and deletes it with its rows, as a host deletes a node, while a
-// copy of a node that lists it (a copy of its parent, or of the node
-// itself, which shares its rows) is a second dialog's root: the second then
-// opens or selects its root and reads nothing of what was deleted.
+// The host deletes a node that the first dialog's opening made, with its
+// rows, while a copy of a node that lists it (a copy of its parent, or of the
+// node itself, whose rows it shares) is a second dialog's root, selected: it
+// takes the node or its rows out of the copy too, as out of every list that
+// holds them. The second then lists none of the rows and reads nothing of
+// what was deleted.
 TEST(SceneHandOverTest, TheHostDeletesANodeThatACopyShownInASecondDialogLists) {
   const struct {
     const char* name;
@@ -379,21 +405,246 @@ TEST(SceneHandOverTest, TheHostDeletesANodeThatACopyShownInASecondDialogLists) {
     SceneNode* g = &first.NodeOf(first.ChildItem(cellItem, 0));
     SceneNode* copy = new SceneNode(c.copyTheParent ? cell : *g);
     second.Open(copy, &s.host);
+    Select(second.tree, second.RootItem());
+    const Rows listed = second.ListRows();
 
     cell.RemoveChild(g);
+    if (c.copyTheParent)
+      copy->RemoveChild(g);
+    else
+      copy->Attributes().mCount = 0;
     DeleteWithRows(g);
 
-    // Opening and selecting read nothing of g (ASan); what is shown reads
-    // whole (CheckAll below).
+    // The copy of the cell lists the cell's rows still; the copy of g none.
+    // Opening the copy of the cell shows the s it still lists, then what the
+    // opening makes.
+    EXPECT_EQ(second.ListRows(), c.copyTheParent ? listed : Rows{});
     Expand(second.tree, second.RootItem());
-    Select(second.tree, second.RootItem());
-    if (!c.copyTheParent) {
-      EXPECT_TRUE(second.ListRows().empty());  // the copy lists only the rows deleted with g
-      copy->Attributes().mCount = 0;           // which the host, knowing so, forgets
-    }
-    s.CheckAll();  // opens the second's root and selects it
+    EXPECT_EQ(second.TextsUnder(second.RootItem()),
+              c.copyTheParent ? Labels({&s.scene.s, &s.scene.g, &s.scene.s}) : std::vector<std::wstring>{});
+    s.CheckAll();
     s.DestroyAll();
     EXPECT_EQ(CountedIterator::sLive, 0);
+  }
+}
+
+// What a host session checks after each step, without changing what any
+// dialog shows: every item reads as its node's label; the items below an
+// opened item show, in order, entries of its node's child list, so that no
+// list lost what a dialog shows; the property list shows the rows that the
+// selected node lists. Every row met is watched while it lives, so that the
+// session's end can tell that each was freed once.
+void ExpectTreeMatchesLists(const DialogDriver& dialog, std::set<const void*>& rowsMet) {
+  for (HTREEITEM item : AllItems(dialog)) {
+    TreeItemState state;
+    ASSERT_TRUE(TreeItem(dialog.tree, item, state));
+    if (state.data == 0) continue;  // a root the host deleted
+    SceneNode& node = dialog.NodeOf(item);
+    EXPECT_EQ(state.text, Qel::Utilities::TextOf(node.Name()));
+    for (int i = 0; i < node.Attributes().mCount; ++i) {
+      rowsMet.insert(node.Attributes().mData[i]);
+      QduTest::Allocations::Watch(node.Attributes().mData[i]);
+    }
+    const SceneNode::NodeList& listed = node.Children();
+    int at = 0;
+    for (HTREEITEM child : TreeChildren(dialog.tree, item)) {
+      TreeItemState childState;
+      TreeItem(dialog.tree, child, childState);
+      if (childState.data == 0) continue;  // the placeholder
+      while (at < listed.mCount && reinterpret_cast<LPARAM>(listed.mData[at]) != childState.data) ++at;
+      EXPECT_LT(at, listed.mCount) << testing::PrintToString(childState.text) << " is not listed by "
+                                   << testing::PrintToString(state.text) << " where it is shown";
+      ++at;
+    }
+  }
+  TreeItemState selected;
+  if (HTREEITEM item = TreeSelection(dialog.tree); item && TreeItem(dialog.tree, item, selected) && selected.data) {
+    EXPECT_EQ(dialog.ListRows(), RowsOf(dialog.NodeOf(item)));
+  }
+}
+
+// A host session: the scene of the tests above, its root named as the
+// session says, up to three dialogs and the steps a host and a user take.
+struct Session : Scene {
+  explicit Session(const wchar_t* rootName) { root->Name(Qel::Objects::Intern(rootName)); }
+
+  void Check() {
+    for (std::size_t i = 0; i < dialogs.size(); ++i) {
+      if (!dialogs[i].dialog) continue;
+      SCOPED_TRACE("dialog " + std::to_string(i));
+      ExpectTreeMatchesLists(dialogs[i], rowsMet);
+    }
+  }
+  DialogDriver& D(int i) { return dialogs[static_cast<std::size_t>(i)]; }
+  HTREEITEM At(int i, std::initializer_list<std::size_t> path) {
+    HTREEITEM item = D(i).RootItem();
+    for (std::size_t each : path) item = D(i).ChildItem(item, each);
+    return item;
+  }
+  // What a host does to delete a node that a dialog shows: out of its
+  // parent's list, then deleted with its rows.
+  void HostDeletes(SceneNode& parent, SceneNode* node) {
+    parent.RemoveChild(node);
+    DeleteWithRows(node);
+  }
+  // Rows of `node` that the host deletes: the one at `position` taken out of
+  // the list first, or deleted first and taken out after, as a host that
+  // deletes every row and then empties the list does.
+  void HostDeletesRow(SceneNode& node, int position, bool deletedFirst) {
+    SceneNode::AttributeList& rows = node.Attributes();
+    Qel::Utilities::Attribute* row = rows.mData[position];
+    if (deletedFirst) delete row;
+    for (int i = position; i + 1 < rows.mCount; ++i) rows.mData[i] = rows.mData[i + 1];
+    --rows.mCount;
+    if (!deletedFirst) delete row;
+  }
+
+  std::set<const void*> rowsMet;
+};
+
+using Step = std::function<void(Session&)>;
+
+// Host sessions that the earlier bookkeeping got wrong, each run twice: as
+// the allocator hands out addresses, and with every freed block handed out
+// again at once (which AddressSanitizer's quarantine otherwise prevents), so
+// that a node or row made later lies where a freed one lay. After each step
+// every dialog's tree matches the nodes' lists; at the end every row met was
+// freed exactly once and every iterator released.
+TEST(SceneHandOverTest, HostSessions) {
+  const struct {
+    const char* name;
+    const wchar_t* rootName;
+    std::vector<Step> steps;
+  } sessions[] = {
+      {"a root named as the placeholder, double-clicked with nothing selected, then let go by a second dialog",
+       L"Dummy",
+       {
+           [](Session& s) { s.D(0).Open(s.root, &s.host); },
+           [](Session& s) { s.D(1).Open(s.root, &s.host); },
+           [](Session& s) {
+             DoubleClick(s.D(0).tree, nullptr);
+             EXPECT_EQ(s.D(0).TextsUnder(TVI_ROOT), std::vector<std::wstring>{L"Dummy"});
+             EXPECT_EQ(s.D(0).TextsUnder(s.D(0).RootItem()), std::vector<std::wstring>{L"Dummy"});
+           },
+           [](Session& s) { s.D(1).dialog.reset(); },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+       }},
+      {"a root named as the placeholder, double-clicked with nothing selected, then deleted by the host",
+       L"Dummy",
+       {
+           [](Session& s) { s.D(0).Open(s.root, &s.host); },
+           [](Session& s) { DoubleClick(s.D(0).tree, nullptr); },
+           [](Session& s) {
+             delete s.root;
+             EXPECT_EQ(TreeCount(s.D(0).tree), 0);
+           },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) { EXPECT_FALSE(Expand(s.D(0).tree, s.D(0).RootItem())); },
+       }},
+      {"two dialogs on one root, both opened, one switches its view, then a third opens the root",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(0).Open(s.root, &s.host);
+             s.D(1).Open(s.root, &s.host);
+             Expand(s.D(0).tree, s.D(0).RootItem());
+             Expand(s.D(1).tree, s.D(1).RootItem());  // the first's children, then its own
+             EXPECT_EQ(s.root->ChildCount(), 6);
+           },
+           [](Session& s) {
+             s.Rebuild(s.D(0));
+             // The root lists what the second shows, as it shows it.
+             const SceneNode::NodeList& listed = s.root->Children();
+             std::vector<HTREEITEM> shown = TreeChildren(s.D(1).tree, s.D(1).RootItem());
+             ASSERT_EQ(listed.mCount, static_cast<int>(shown.size()));
+             for (int i = 0; i < listed.mCount; ++i) EXPECT_EQ(&s.D(1).NodeOf(shown[i]), listed.mData[i]);
+           },
+           [](Session& s) {
+             // What the root lists, then what the third's opening makes.
+             s.D(2).Open(s.root, &s.host);
+             Expand(s.D(2).tree, s.D(2).RootItem());
+             EXPECT_EQ(s.D(2).TextsUnder(s.D(2).RootItem()),
+                       Labels({&s.scene.r, &s.scene.g, &s.scene.s, &s.scene.r, &s.scene.g, &s.scene.s, &s.scene.r,
+                               &s.scene.g, &s.scene.s}));
+           },
+           [](Session& s) { s.Rebuild(s.D(1)); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+           [](Session& s) { s.D(2).dialog.reset(); },
+           [](Session& s) { OpenAllAndCheck(s.D(1)); },
+       }},
+      {"the host deletes rows of a node that two dialogs list",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(0).Open(s.root, &s.host);
+             Expand(s.D(0).tree, s.D(0).RootItem());
+             s.D(1).Open(&s.D(0).NodeOf(s.At(0, {0})), &s.host);  // r
+             Select(s.D(0).tree, s.At(0, {0}));
+             Select(s.D(1).tree, s.D(1).RootItem());
+             EXPECT_EQ(ListRowCount(s.D(1).list), 11);
+           },
+           [](Session& s) { s.HostDeletesRow(s.D(0).NodeOf(s.At(0, {0})), 5, false); },  // IsOriginal
+           [](Session& s) { s.HostDeletesRow(s.D(0).NodeOf(s.At(0, {0})), 9, true); },   // the last
+           [](Session& s) { EXPECT_EQ(ListRowCount(s.D(0).list), 9); },
+           [](Session& s) {
+             SceneNode& r = s.D(0).NodeOf(s.At(0, {0}));
+             SceneNode::AttributeList& rows = r.Attributes();
+             for (int i = 0; i < rows.mCount; ++i) delete rows.mData[i];
+             rows.mCount = 0;
+             EXPECT_EQ(ListRowCount(s.D(0).list), 0);
+             EXPECT_EQ(ListRowCount(s.D(1).list), 0);
+           },
+           [](Session& s) { s.D(0).dialog.reset(); },
+           [](Session& s) { OpenAllAndCheck(s.D(1)); },
+       }},
+      {"three dialogs along a chain, host deletions and rebuilds in between",
+       L"World",
+       {
+           [](Session& s) {
+             HTREEITEM cell = s.FirstWithTheCellOpened();
+             s.D(1).Open(&s.D(0).NodeOf(cell), &s.host);
+             Expand(s.D(1).tree, s.D(1).RootItem());
+             s.D(2).Open(&s.D(1).NodeOf(s.At(1, {2})), &s.host);  // the second's g
+           },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+           [](Session& s) {  // the first's s, which the second shows below its root
+             SceneNode& cell = s.D(1).NodeOf(s.D(1).RootItem());
+             s.HostDeletes(cell, &s.D(1).NodeOf(s.At(1, {1})));
+           },
+           [](Session& s) { s.D(0).dialog.reset(); },
+           [](Session& s) { s.Rebuild(s.D(1)); },
+           [](Session& s) { OpenAllAndCheck(s.D(1)); },
+           [](Session& s) { s.D(1).dialog.reset(); },
+           [](Session& s) { OpenAllAndCheck(s.D(2)); },
+       }},
+  };
+  Qel::Devices::Sys::mDrawManager->ClearDrawnBoxes();
+  for (bool reuse : {false, true}) {
+    const std::uint64_t reusedBefore = QduTest::Allocations::Reused();
+    for (const auto& session : sessions) {
+      SCOPED_TRACE(std::string(session.name) + (reuse ? ", freed blocks handed out again" : ""));
+      const std::uint64_t freedTwice = QduTest::Allocations::FreedTwice();
+      QduTest::Allocations::ReuseFreedBlocks(reuse);
+      {
+        Session s(session.rootName);
+        for (std::size_t i = 0; i < session.steps.size(); ++i) {
+          SCOPED_TRACE("after step " + std::to_string(i));
+          session.steps[i](s);
+          s.Check();
+        }
+        s.DestroyAll();
+        for (const void* row : s.rowsMet) EXPECT_EQ(QduTest::Allocations::FreesOf(row), 1) << row;
+        EXPECT_EQ(CountedIterator::sLive, 0);
+      }
+      QduTest::Allocations::ReuseFreedBlocks(false);
+      QduTest::Allocations::Unwatch();
+      EXPECT_EQ(QduTest::Allocations::FreedTwice(), freedTwice);
+    }
+    if (reuse) {
+      EXPECT_GT(QduTest::Allocations::Reused(), reusedBefore + 100);
+    }
   }
 }
 

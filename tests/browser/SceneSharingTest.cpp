@@ -189,8 +189,10 @@ TEST(SceneSharingTest, ASecondDialogOnANodeTheFirstMadeKeepsItWhole) {
 // The second dialog's root is a cell that the first one opened, so that the
 // cell's list holds the first one's children. If the second one opened the
 // cell as well it shows both dialogs' children, and whichever dialog lets go
-// of its own, the other's stay whole; if not, it opens the cell on the
-// children that are left, each once.
+// of its own, the other's stay whole and stay in the cell's list; a later
+// opening of the second one shows them beside the children it makes, once
+// each. What the first let go of and the second never showed is gone from
+// the list.
 TEST(SceneSharingTest, ASecondDialogOnACellTheFirstOpenedKeepsItsChildren) {
   for (bool openedBefore : {true, false}) {
     for (Ending ending : kEndings) {
@@ -205,11 +207,12 @@ TEST(SceneSharingTest, ASecondDialogOnACellTheFirstOpenedKeepsItsChildren) {
         EXPECT_EQ(dialogs.second.TextsUnder(secondRoot), Labels({&scene.g, &scene.s, &scene.g, &scene.s}));
       }
       End(dialogs, ending);
+      const bool firstLetGo = ending == Ending::kFirstRebuilds || ending == Ending::kFirstIsDestroyed;
+      const std::size_t pairsInTheSecond = firstLetGo && !openedBefore ? 1 : 2;
       if (!openedBefore && dialogs.second.dialog) {
         Expand(dialogs.second.tree, dialogs.second.RootItem());
-        // A rebuild of the second one empties its root's list, which a
-        // reopening fills again.
-        EXPECT_EQ(dialogs.second.TextsUnder(dialogs.second.RootItem()), Labels({&scene.g, &scene.s}));
+        EXPECT_EQ(dialogs.second.TextsUnder(dialogs.second.RootItem()).size(), 2 * pairsInTheSecond);
+        EXPECT_EQ(cell.ChildCount(), static_cast<int>(2 * pairsInTheSecond));
       }
 
       // Each dialog left: the cell, then every child item, whole.
@@ -221,11 +224,9 @@ TEST(SceneSharingTest, ASecondDialogOnACellTheFirstOpenedKeepsItsChildren) {
         if (inFirst && ending == Ending::kFirstRebuilds) continue;  // the first shows the root alone
         HTREEITEM cellItem = inFirst ? firstCell : dialog->RootItem();
         EXPECT_EQ(RowsShown(*dialog, cellItem), CellRowsOfC(cell, scene));
-        // g and s once for each dialog whose opening made them and that
-        // this one still shows: both only in a second one that opened the
-        // cell before and did not rebuild since.
-        const bool both = !inFirst && openedBefore && ending != Ending::kSecondRebuilds;
-        ExpectPairsOfGAndS(*dialog, cellItem, scene, both ? 2 : 1);
+        // The first shows the pair its opening made; the second each pair
+        // that the cell still lists when it opens it.
+        ExpectPairsOfGAndS(*dialog, cellItem, scene, inFirst ? 1 : pairsInTheSecond);
       }
       dialogs.DestroyBoth();
       EXPECT_EQ(CountedIterator::sLive, 0);
@@ -235,8 +236,9 @@ TEST(SceneSharingTest, ASecondDialogOnACellTheFirstOpenedKeepsItsChildren) {
 
 // A node of the host's own below the root, or below a node that the dialog
 // made, whose children the dialog's opening made: the rebuild frees them
-// and takes them out of the host's node, so that when the host shows the
-// node again an opening shows each child once. The node stays the host's.
+// and takes them out of the host's node, so that when the node is shown
+// again an opening shows each child once. The node stays the host's, and
+// stays in the root's list, which loses only what the rebuild freed.
 TEST(SceneSharingTest, TheHostsNodeLosesTheChildrenThatTheRebuildFreed) {
   const struct {
     const char* name;
@@ -270,8 +272,11 @@ TEST(SceneSharingTest, TheHostsNodeLosesTheChildrenThatTheRebuildFreed) {
     EXPECT_EQ(hosts->ChildCount(), 0);
     EXPECT_EQ(CountedIterator::sLive, 2);  // the root's and the host's node's
 
-    // Shown again, below the root, and opened in the spatial view.
-    dialogs.root->AddChild(hosts);
+    // Shown again, below the root, and opened in the spatial view: the host
+    // puts it there again when the node it lay below went with the rebuild.
+    if (c.belowAMadeNode) dialogs.root->AddChild(hosts);
+    ASSERT_EQ(dialogs.root->ChildCount(), 1);
+    EXPECT_EQ(dialogs.root->Children().mData[0], hosts);
     Expand(dialog.tree, dialog.RootItem());
     HTREEITEM again = dialog.ChildItem(dialog.RootItem(), 0);
     ASSERT_EQ(&dialog.NodeOf(again), hosts);

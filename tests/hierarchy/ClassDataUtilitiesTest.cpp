@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "hierarchy/Allocations.h"
+#include "support/Allocations.h"
 #include "hierarchy/ClassDataUtilities.h"
 #include "hierarchy/TestSupport.h"
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "hierarchy/Allocations.h"
+#include "support/Allocations.h"
 #include "hierarchy/InternalEgg.h"
 #include "hierarchy/TestHierarchy.h"
 #include "hierarchy/TestSupport.h"

@@ -4,7 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "hierarchy/Allocations.h"
+#include "support/Allocations.h"
 #include "hierarchy/TestSupport.h"
 #include "hierarchy/SecondModule.h"
 

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "hierarchy/Allocations.h"
+#include "support/Allocations.h"
 #include "hierarchy/TestSupport.h"
 #include "hierarchy/TestHierarchy.h"
 
