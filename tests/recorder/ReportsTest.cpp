@@ -77,6 +77,37 @@ int RunUnprivileged(const std::filesystem::path& folder, Work work) {
   return status == kCannotDrop ? -1 : status;
 }
 
+// A folder for each case of a test whose writers RunUnprivileged runs, under
+// a temporary folder that the unprivileged user may pass through.
+class CaseFolders {
+ public:
+  CaseFolders() {
+    std::filesystem::permissions(mTop.Path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+  }
+  std::filesystem::path Next() {
+    const std::filesystem::path folder = mTop / ("case-" + std::to_string(mCount++));
+    std::filesystem::create_directory(folder);
+    return folder;
+  }
+
+ private:
+  QduTest::TempFolder mTop{"qdu-reports"};
+  int mCount = 0;
+};
+
+// Checks that the file at `path` is still the one that `before` describes,
+// holding `bytes`: not replaced, not written.
+void ExpectAsItWas(const std::filesystem::path& path, const struct stat& before, const std::string& bytes) {
+  EXPECT_EQ(QduTest::ReadBytes(path), bytes);
+  struct stat now {};
+  ASSERT_EQ(::stat(path.c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, before.st_ino) << "replaced";
+  EXPECT_EQ(now.st_uid, before.st_uid);
+  EXPECT_EQ(now.st_gid, before.st_gid);
+  EXPECT_EQ(now.st_mode, before.st_mode);
+}
+
 TEST(ReportsTest, EmptyRecorderGivesTheTotalLineAlone) {
   RecordMemory r;
   EXPECT_EQ(Table(r), "Total\t0\t0\t0\r\n");
@@ -461,13 +492,10 @@ TEST(ReportsTest, TheProcesssOwnReadOnlyFileIsRefusedAndLeftAsItWas) {
       {"the file", "report.txt"},
       {"through a link", "link"},
   };
-  QduTest::TempFolder top("qdu-reports");
-  fs::permissions(top.Path(), fs::perms::owner_all | fs::perms::others_exec);
-  int n = 0;
+  CaseFolders folders;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path folder = top / ("case-" + std::to_string(n++));
-    fs::create_directory(folder);
+    const fs::path folder = folders.Next();
     ASSERT_EQ(::chown(folder.c_str(), user, group), 0);  // the writer may replace files in it
     const fs::path path = folder / "report.txt";
     { std::ofstream(path, std::ios::binary) << earlier; }
@@ -477,16 +505,13 @@ TEST(ReportsTest, TheProcesssOwnReadOnlyFileIsRefusedAndLeftAsItWas) {
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
-    const int answer = RunUnprivileged(folder, [&] { return r.DumpResultsToFile(PathOf(folder / c.path)) ? 0 : errno; });
+    const int answer =
+        RunUnprivileged(folder, [&] { return r.DumpResultsToFile(PathOf(folder / c.path)) ? 0 : errno; });
     if (answer == kUnreachable) GTEST_SKIP() << "nobody cannot reach " << folder;
     ASSERT_GE(answer, 0);
     EXPECT_EQ(answer, EACCES) << std::strerror(answer);
 
-    EXPECT_EQ(QduTest::ReadBytes(path), earlier);
-    struct stat now {};
-    ASSERT_EQ(::stat(path.c_str(), &now), 0);
-    EXPECT_EQ(now.st_ino, before.st_ino);
-    EXPECT_EQ(now.st_mode, before.st_mode);
+    ExpectAsItWas(path, before, earlier);
     EXPECT_EQ(EntriesOf(folder), (std::set<std::string>{"report.txt", "link"}));
   }
 }
@@ -504,8 +529,11 @@ TEST(ReportsTest, AFirstReportGetsThePermissionsThatTheUmaskLeaves) {
     mode_t mode;
   };
   const Case cases[] = {
-      {"umask 022", 022, false, 0644}, {"umask 077", 077, false, 0600}, {"umask 002", 002, false, 0664},
-      {"umask 0", 0, false, 0666},     {"umask 027, through a link", 027, true, 0640},
+      {"umask 022", 022, false, 0644},
+      {"umask 077", 077, false, 0600},
+      {"umask 002", 002, false, 0664},
+      {"umask 0", 0, false, 0666},
+      {"umask 027, through a link", 027, true, 0640},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -602,10 +630,12 @@ TEST(ReportsTest, AReplacementIsItsOwnersAloneUntilItHasTheEarlierPermissions) {
 // A file that the process may write, but whose replacement could not stand
 // for it, is written in place, as a write would: in a folder that takes no
 // new files, and where the replacement could not get the earlier file's
-// owner (another user's file, in a shared folder or a sticky one such as
-// /tmp). The process's own file in the shared sticky folder is still
-// replaced whole. Each case runs as the unprivileged user "nobody" over files
-// that root made, so the test needs root.
+// owner (another user's file, in a shared folder, a sticky one such as /tmp
+// or a set-group-ID one). The process's own file in the shared sticky folder
+// is still replaced whole, and so is its own file in a set-group-ID folder,
+// whose group the replacement gets from the folder. Each case runs as the
+// unprivileged user "nobody" over files that root made, so the test needs
+// root.
 TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
   namespace fs = std::filesystem;
   if (::geteuid() != 0) GTEST_SKIP() << "makes files of other users: needs root";
@@ -626,14 +656,13 @@ TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
       {"another user's file in a sticky folder", 01777, kOther, kOther, 0666, false},
       {"another user's file that the process's group may write", 0777, kOther, kNobody, 0664, false},
       {"the process's own file in a sticky folder", 01777, kNobody, kNobody, 0640, true},
+      {"another user's file in a set-group-ID folder", 02777, kOther, kOther, 0666, false},
+      {"the process's own file of the set-group-ID folder's group", 02777, kNobody, 0, 0640, true},
   };
-  QduTest::TempFolder top("qdu-reports");
-  fs::permissions(top.Path(), fs::perms::owner_all | fs::perms::others_exec);
-  int n = 0;
+  CaseFolders folders;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path folder = top / ("case-" + std::to_string(n++));
-    fs::create_directory(folder);
+    const fs::path folder = folders.Next();
     ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
     const fs::path path = folder / "report.txt";
     { std::ofstream(path, std::ios::binary) << "the earlier report, longer than the new one\r\n"; }
@@ -654,6 +683,80 @@ TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
     EXPECT_EQ(now.st_gid, earlier.st_gid);
     EXPECT_EQ(now.st_mode, earlier.st_mode);
     EXPECT_EQ(now.st_ino != earlier.st_ino, c.replaced);
+    EXPECT_EQ(EntriesOf(folder), std::set<std::string>{"report.txt"});
+  }
+}
+
+// The process's own file whose group it may not give a new file (a group that
+// it is not in, as a file in a set-group-ID folder may have) is replaced
+// whole too: a write that fails half-way (a file size limit) leaves the
+// earlier file as it was, one that succeeds replaces it. The replacement
+// keeps the owner and has the group that the folder gives new files. As that
+// group is not the earlier file's, no one may do more with the replacement
+// than with the earlier file: its group and others may do what the earlier
+// file let both its group and others do, and the set-group-ID bit goes (the
+// set-user-ID bit too, as any write by the process takes it); the owner's
+// permissions stay. Each case runs as the
+// unprivileged user "nobody" over a file that root gave another group, so the
+// test needs root.
+TEST(ReportsTest, TheProcesssOwnFileOfAGroupThatItIsNotInIsReplacedWhole) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "gives files groups that their owner is not in: needs root";
+  constexpr gid_t kFolderGroup = 12345, kFileGroup = 12346;
+  RecordMemory r;
+  const std::string name(300, 'n');  // a report longer than the file size limit
+  r.RecordObject(name.c_str(), name.c_str(), 1, 1, true);
+  const std::string report = "Total\t1\t1\t1\r\n" + name + "\t1\t1\t1\t1\r\n";
+  const std::string earlier = "the earlier report\r\n";
+  struct Case {
+    const char* name;
+    bool setGroupIdFolder;  // of the group kFolderGroup; else a shared folder
+    mode_t fileMode;        // of the earlier file
+    gid_t group;            // of the replacement
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"in a set-group-ID folder", true, 0644, kFolderGroup, 0644},
+      {"its group may write: the new group may not", true, 0664, kFolderGroup, 0644},
+      {"its group alone may read: the new group may not", true, 0640, kFolderGroup, 0600},
+      {"others may write, its group may not: others may no more", true, 0646, kFolderGroup, 0644},
+      {"in a shared folder: the process's group, without set-group-ID", false, 02664, kNobody, 0644},
+      {"set-user-ID goes, as a write takes it", false, 04640, kNobody, 0600},
+  };
+  CaseFolders folders;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = folders.Next();
+    ASSERT_EQ(::chown(folder.c_str(), 0, c.setGroupIdFolder ? kFolderGroup : 0), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.setGroupIdFolder ? 02777 : 0777), 0);
+    const fs::path path = folder / "report.txt";
+    { std::ofstream(path, std::ios::binary) << earlier; }
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kFileGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    const int cut = RunUnprivileged(folder, [&] {
+      std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+      rlimit limit{};
+      limit.rlim_cur = limit.rlim_max = 100;
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+      return r.DumpResultsToFile(PathOf(path)) ? 0 : errno;
+    });
+    if (cut == kUnreachable) GTEST_SKIP() << "nobody cannot reach " << folder;
+    EXPECT_EQ(cut, EFBIG) << std::strerror(cut);
+    ExpectAsItWas(path, before, earlier);
+    EXPECT_EQ(EntriesOf(folder), std::set<std::string>{"report.txt"});
+
+    const int answer = RunUnprivileged(folder, [&] { return r.DumpResultsToFile(PathOf(path)) ? 0 : errno; });
+    EXPECT_EQ(answer, 0) << std::strerror(answer);
+    EXPECT_EQ(QduTest::ReadBytes(path), report);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(now.st_uid, kNobody);
+    EXPECT_EQ(now.st_gid, c.group);
+    EXPECT_EQ(now.st_mode & 07777, c.mode) << std::oct << (now.st_mode & 07777);
     EXPECT_EQ(EntriesOf(folder), std::set<std::string>{"report.txt"});
   }
 }
