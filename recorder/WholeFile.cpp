@@ -99,6 +99,17 @@ int CreateBeside(const std::string& target, std::string& created, mode_t mode) {
   return -1;  // left by crashed processes of the same number: errno is EEXIST
 }
 
+// The permissions of the replacement of the process's own file that has
+// another group than the earlier one: no one may do more with it than with
+// the earlier file, so its group and others may do what the earlier file let
+// both its group and others do. The owner's permissions stay. It is
+// set-group-ID no more, which would now give another group's rights (and
+// set-user-ID no more, which the process's write would take away).
+mode_t PermissionsForAnotherGroup(mode_t earlier) {
+  const mode_t groupAndOthers = (earlier >> 3) & earlier & S_IRWXO;
+  return (earlier & S_IRWXU) | (groupAndOthers << 3) | groupAndOthers;
+}
+
 }  // namespace
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes) {
@@ -141,13 +152,17 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     // A file of an owner that the process may not give its replacement
     // (another user's, which it may write through its group or its
     // permissions) keeps its owner only when it is written in place. The
-    // permissions after the owner, since a change of owner may clear some.
-    if (::fchown(fd, info.st_uid, info.st_gid) != 0) {
+    // process's own file whose group it may not give (one that it is not in)
+    // is replaced all the same, with the group that the folder gave the new
+    // file. The permissions after the owner, since a change of owner may
+    // clear some.
+    const bool ownerAndGroup = ::fchown(fd, info.st_uid, info.st_gid) == 0;
+    if (!ownerAndGroup && info.st_uid != ::geteuid()) {
       ::close(fd);
       ::unlink(created.c_str());
       return WriteOverFile(target, bytes);
     }
-    ::fchmod(fd, info.st_mode & 07777);
+    ::fchmod(fd, ownerAndGroup ? info.st_mode & 07777 : PermissionsForAnotherGroup(info.st_mode));
   }
   if (Close(fd, WriteAll(fd, bytes)) && ::rename(created.c_str(), target.c_str()) == 0) return true;
   const int reason = errno;

@@ -11,17 +11,21 @@ namespace Qel::Utilities {
 
 // Writes `bytes` to the file at `path`, as they are. A regular file, or none,
 // is replaced: the bytes go to a new file of a name of its own beside it,
-// which gets the earlier file's permissions and owner and is renamed over
-// it once written and closed; when anything fails that new file is removed
-// and the earlier one stays as it was. An earlier file that the process may
-// write but not replace so (in a folder that takes no new files, or of an
-// owner that the process may not give the new file) is written in place, as
-// an open for writing would. A path that names something else (a device
-// such as /dev/null, a pipe) is opened and written in place, and symbolic
-// links are followed to the file they name, there or not yet. An earlier
-// file that the process may not write is refused as an open for writing
-// would refuse it. False, with errno saying why, when the file cannot be
-// opened, written or closed. Any number of threads and processes may write
+// which gets the earlier file's permissions and owner and is renamed over it
+// once written and closed; when anything fails that new file is removed and
+// the earlier one stays as it was. An earlier file that the process may write
+// but not replace so (in a folder that takes no new files, or of an owner that
+// the process may not give the new file) is written in place, as an open for
+// writing would. The process's own file whose group it may not give the new
+// file (one that it is not in) is replaced: the new file has the group that
+// the folder gives it, and of the earlier permissions only what lets no one do
+// more than before (its group and others may do what the earlier file let both
+// do; no set-user-ID or set-group-ID). A path that names something else (a
+// device such as /dev/null, a pipe) is opened and written in place, and
+// symbolic links are followed to the file they name, there or not yet. An
+// earlier file that the process may not write is refused as an open for
+// writing would refuse it. False, with errno saying why, when the file cannot
+// be opened, written or closed. Any number of threads and processes may write
 // one path at once: each leaves it whole (a file written in place, once they
 // have all written it).
 bool WriteWholeFile(const std::string& path, const std::string& bytes);

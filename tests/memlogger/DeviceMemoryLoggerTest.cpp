@@ -3,10 +3,12 @@
 // counts divided by 1024 and 1024 * 1024, times tick differences divided by
 // 1000, and every line end is stored as "\r\n".
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "LoggerProcess.h"
 #include "memlogger/DeviceMemoryLogger.h"
+#include "support/FailingClose.h"
 #include "support/TempFolder.h"
 
 using Qel::Objects::Intern;
@@ -298,9 +301,10 @@ TEST_F(DeviceMemoryLoggerTest, LinesWaitWhileTheFileCannotBeOpened) {
 // The file cannot be opened or written, from the logger's start or later:
 // the first failure is said on the standard error, with the path and the
 // system's reason, and never again, however many batches fail after it; the
-// logger goes on as it would without a word. Each case is a process of its
-// own, as the logger is made once per process, all at the same time, each in
-// a log folder of its own.
+// logger goes on as it would without a word. A failure while the logger is
+// made is said before it returns, though the host then logs nothing and never
+// stops it. Each case is a process of its own, as the logger is made once per
+// process, all at the same time, each in a log folder of its own.
 TEST_F(DeviceMemoryLoggerTest, AFileThatCannotBeOpenedOrWrittenIsSaidOnce) {
   namespace fs = std::filesystem;
   const auto cannot = [](const char* what, const fs::path& path, int error) {
@@ -315,12 +319,23 @@ TEST_F(DeviceMemoryLoggerTest, AFileThatCannotBeOpenedOrWrittenIsSaidOnce) {
     fs::remove(path);
     fs::create_symlink("/dev/full", path);
   };
+  // A file size limit of 0: no byte can be written (the write fails instead
+  // of ending the process).
+  const auto noFileSize = [](const fs::path&) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 0;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const auto closesFail = [](const fs::path& path) { static QduTest::FailingClose closes(path.parent_path(), EIO); };
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> before;  // the logger is made
     std::function<void(const fs::path&)> after;   // it has written its header
     const char* what;                             // what could not be done, or null
     int error;
+    bool hostLogs = true;  // else the host makes the logger, and nothing more
   };
   const Case cases[] = {
       {"nothing goes wrong: nothing is said", nullptr, nullptr, nullptr, 0},
@@ -328,31 +343,49 @@ TEST_F(DeviceMemoryLoggerTest, AFileThatCannotBeOpenedOrWrittenIsSaidOnce) {
        "open", EISDIR},
       {"the file becomes a folder while the logger runs", nullptr, becomesFolder, "open", EISDIR},
       {"the disk is full while the logger runs", nullptr, becomesFullDisk, "write", ENOSPC},
+      {"a folder where the file goes, and the host logs nothing", [](const fs::path& p) { fs::create_directory(p); },
+       nullptr, "open", EISDIR, false},
+      {"a header that cannot be written", noFileSize, nullptr, "write", EFBIG, false},
+      {"a close that fails", closesFail, nullptr, "write", EIO, false},
+      {"a header whose write and then close fail: the write's reason",
+       [&](const fs::path& p) {
+         noFileSize(p);
+         closesFail(p);
+       },
+       nullptr, "write", EFBIG, false},
   };
 
+  // The standard error of each child is a pipe, which a file size limit does
+  // not stop; what a case says is far less than a pipe holds.
   std::vector<pid_t> children;
+  std::vector<int> saids;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const fs::path folder = mFolder / ("case-" + std::to_string(i));
     fs::create_directory(folder);
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
     std::fflush(nullptr);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      const int err = ::open((folder / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(err, STDERR_FILENO);
+      ::dup2(said[1], STDERR_FILENO);
       Qel::Devices::Sys::DefaultFileHandler().SetLogFolder(folder.string());
       const fs::path log = folder / "DeviceMemLog.csv";
       if (cases[i].before) cases[i].before(log);
       AMemoryLogger* logger = GetMemLoggerInstance();
       if (cases[i].after) cases[i].after(log);
-      logger->AddLine(KString(L"one\n"));
-      std::this_thread::sleep_for(3 * Qel::Utilities::RecordToFile::kIdleSleep);  // batches that fail
-      logger->AddLine(KString(L"two\n"));
-      logger->Stop();  // and the last one
+      if (cases[i].hostLogs) {
+        logger->AddLine(KString(L"one\n"));
+        std::this_thread::sleep_for(3 * Qel::Utilities::RecordToFile::kIdleSleep);  // batches that fail
+        logger->AddLine(KString(L"two\n"));
+        logger->Stop();  // and the last one
+      }
       std::fflush(nullptr);
       ::_exit(0);
     }
     children.push_back(child);
+    saids.push_back(said[0]);
+    ::close(said[1]);
   }
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -360,9 +393,12 @@ TEST_F(DeviceMemoryLoggerTest, AFileThatCannotBeOpenedOrWrittenIsSaidOnce) {
     int status = 0;
     ASSERT_EQ(::waitpid(children[i], &status, 0), children[i]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    const fs::path folder = mFolder / ("case-" + std::to_string(i));
-    const fs::path log = folder / "DeviceMemLog.csv";
-    EXPECT_EQ(QduTest::ReadBytes(folder / "stderr"), c.what ? cannot(c.what, log, c.error) : "");
+    std::string said;
+    char buffer[4096];
+    for (ssize_t length; (length = ::read(saids[i], buffer, sizeof buffer)) > 0;) said.append(buffer, length);
+    ::close(saids[i]);
+    const fs::path log = mFolder / ("case-" + std::to_string(i)) / "DeviceMemLog.csv";
+    EXPECT_EQ(said, c.what ? cannot(c.what, log, c.error) : "");
     if (!c.what) {
       EXPECT_EQ(QduTest::ReadBytes(log), kHeaderBytes + "one\r\ntwo\r\n");
     }

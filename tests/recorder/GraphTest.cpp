@@ -120,6 +120,7 @@ TEST(GraphTest, AveragesAreRoundedToTwoDecimals) {
       {"TwoThirds", 3, 2, "2|3|3|0.67"},
       {"Eighth", 8, 1, "1|8|8|0.13"},
       {"Quarters", 4, 7, "7|4|4|1.75"},
+      {"Millions", 2, 2469135, "2469135|2|2|1.23457e+06"},  // six significant digits, as %g gives
   };
   RecordMemory r;
   r.RecordObject("Largest", "Largest", 100, 1, true);

@@ -2,6 +2,9 @@
 // as the bytes stored on disk.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sched.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +16,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -20,6 +24,7 @@
 
 #include "QelObjects/Strings.h"
 #include "recorder/RecordMemory.h"
+#include "support/FailingClose.h"
 #include "support/TempFolder.h"
 
 using Qel::Objects::KString;
@@ -37,6 +42,19 @@ std::set<std::string> EntriesOf(const std::filesystem::path& folder) {
   return names;
 }
 
+// Runs `work` in a child process and answers the status it exits with: what
+// `work` answers, -1 when the child could not run or a signal ended it.
+template <class Work>
+int RunInChild(Work work) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) ::_exit(work());
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // The unprivileged user that tests run as when they run as root, to meet
 // files that the process may not replace.
 constexpr uid_t kNobody = 65534;
@@ -49,18 +67,45 @@ constexpr int kUnreachable = 77;
 // a private one), -1 when the child could not run.
 template <class Work>
 int RunUnprivileged(const std::filesystem::path& folder, Work work) {
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) {
+  constexpr int kCannotDrop = 255;
+  const int status = RunInChild([&] {
     if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
-      ::_exit(255);
+      return kCannotDrop;
     }
-    ::_exit(::access(folder.c_str(), X_OK) != 0 ? kUnreachable : work());
+    return ::access(folder.c_str(), X_OK) != 0 ? kUnreachable : work();
+  });
+  return status == kCannotDrop ? -1 : status;
+}
+
+// A folder for each case of a test whose writers RunUnprivileged runs, under
+// a temporary folder that the unprivileged user may pass through.
+class CaseFolders {
+ public:
+  CaseFolders() {
+    std::filesystem::permissions(mTop.Path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
   }
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255) return -1;
-  return WEXITSTATUS(status);
+  std::filesystem::path Next() {
+    const std::filesystem::path folder = mTop / ("case-" + std::to_string(mCount++));
+    std::filesystem::create_directory(folder);
+    return folder;
+  }
+
+ private:
+  QduTest::TempFolder mTop{"qdu-reports"};
+  int mCount = 0;
+};
+
+// Checks that the file at `path` is still the one that `before` describes,
+// holding `bytes`: not replaced, not written.
+void ExpectAsItWas(const std::filesystem::path& path, const struct stat& before, const std::string& bytes) {
+  EXPECT_EQ(QduTest::ReadBytes(path), bytes);
+  struct stat now {};
+  ASSERT_EQ(::stat(path.c_str(), &now), 0);
+  EXPECT_EQ(now.st_ino, before.st_ino) << "replaced";
+  EXPECT_EQ(now.st_uid, before.st_uid);
+  EXPECT_EQ(now.st_gid, before.st_gid);
+  EXPECT_EQ(now.st_mode, before.st_mode);
 }
 
 TEST(ReportsTest, EmptyRecorderGivesTheTotalLineAlone) {
@@ -242,9 +287,11 @@ TEST(ReportsTest, AReportThatCannotBeWrittenAnswersFalseWithTheReason) {
 }
 
 // A write that fails part of the way through, as on a disk that fills up
-// (here a file size limit, which any user may set): the earlier report stays
+// (here a file size limit, which any user may set), or a close that fails, as
+// where the file system stores the bytes only then: the earlier report stays
 // whole, a report that had no earlier file leaves none, and nothing else is
-// left, whether the path names the file or a link to it.
+// left, whether the path names the file or a link to it. The answer is false
+// with the first failure's reason.
 TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
   namespace fs = std::filesystem;
   RecordMemory r;
@@ -255,12 +302,18 @@ TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
     const char* name;
     bool earlierFile;  // else the report is the file's first
     const char* link;  // the path given, a link to report.txt; null: report.txt itself
+    bool sizeLimit;    // a file size limit that the report outgrows
+    int closeError;    // what a close in the folder answers; 0: closes succeed
+    int error;         // the answer's errno
   };
   const Case cases[] = {
-      {"a file replaced", true, nullptr},
-      {"a first file", false, nullptr},
-      {"a file replaced through a link", true, "link"},
-      {"a first file through a link", false, "link"},
+      {"a file replaced", true, nullptr, true, 0, EFBIG},
+      {"a first file", false, nullptr, true, 0, EFBIG},
+      {"a file replaced through a link", true, "link", true, 0, EFBIG},
+      {"a first file through a link", false, "link", true, 0, EFBIG},
+      {"a file replaced whose close fails", true, nullptr, false, EIO, EIO},
+      {"a first file whose close fails", false, nullptr, false, EIO, EIO},
+      {"a write and then the close fail: the write's reason", true, nullptr, true, EIO, EFBIG},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,14 +334,19 @@ TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
     rlimit small = before;
     small.rlim_cur = 100;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::optional<QduTest::FailingClose> closes;
+    if (c.closeError) closes.emplace(folder.Path(), c.closeError);
+    if (c.sizeLimit) {
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    }
     const bool written = r.DumpResultsToFile(PathOf(c.link ? folder / c.link : path));
     const int error = errno;
     ::setrlimit(RLIMIT_FSIZE, &before);
+    closes.reset();
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(error, EFBIG) << std::strerror(error);
+    EXPECT_EQ(error, c.error) << std::strerror(error);
     if (c.earlierFile) {
       EXPECT_EQ(QduTest::ReadBytes(path), earlier);
     }
@@ -332,13 +390,252 @@ TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
             (std::set<std::string>{"own-permissions.txt", "linked.txt", "link", "link-to-nothing", "not-yet.txt"}));
 }
 
+// A symbolic link that a test makes: its name and the text it holds.
+struct Link {
+  const char* name;
+  const char* target;
+};
+
+// Links that lead back to themselves end the way an open ends them: false
+// with ELOOP, at once, and nothing is written. Each try runs in a child
+// process that an alarm ends should the links be followed for ever.
+TEST(ReportsTest, ACycleOfLinksAnswersFalseWithELOOP) {
+  namespace fs = std::filesystem;
+  RecordMemory r;
+  r.RecordObject("T", "T", 3, 1, true);
+  struct Case {
+    const char* name;
+    std::vector<Link> links;
+    const char* path;  // the link given
+  };
+  const Case cases[] = {
+      {"a link to itself", {{"self", "self"}}, "self"},
+      {"two links to each other", {{"one", "two"}, {"two", "one"}}, "one"},
+      {"a link into a cycle", {{"start", "one"}, {"one", "two"}, {"two", "one"}}, "start"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QduTest::TempFolder folder("qdu-reports");
+    std::set<std::string> links;
+    for (const Link& link : c.links) {
+      fs::create_symlink(link.target, folder / link.name);
+      links.insert(link.name);
+    }
+    const int answer = RunInChild([&] {
+      ::alarm(10);
+      return r.DumpResultsToFile(PathOf(folder / c.path)) ? 0 : errno;
+    });
+    ASSERT_GE(answer, 0) << "the writer did not end";
+    EXPECT_EQ(answer, ELOOP) << std::strerror(answer);
+    EXPECT_EQ(EntriesOf(folder.Path()), links);
+  }
+}
+
+// A relative link names its file from the link's own folder, as the system
+// reads it, whatever the current folder; in a chain, each link from its own.
+TEST(ReportsTest, ARelativeLinkIsReadFromItsOwnFolder) {
+  namespace fs = std::filesystem;
+  RecordMemory r;
+  r.RecordObject("T", "T", 3, 1, true);
+  const std::string report = "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n";
+  struct Case {
+    const char* name;
+    std::vector<Link> links;  // in folder/links
+    const char* path;         // the link given
+    const char* file;         // where the report goes
+  };
+  const Case cases[] = {
+      {"a link beside its file", {{"sub/link", "report.txt"}}, "sub/link", "sub/report.txt"},
+      {"a link to a link in another folder",
+       {{"sub/link", "../other/next"}, {"other/next", "report.txt"}},
+       "sub/link",
+       "other/report.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QduTest::TempFolder folder("qdu-reports");
+    const fs::path links = folder / "links";
+    fs::create_directories(links / "sub");
+    fs::create_directories(links / "other");
+    for (const Link& link : c.links) fs::create_symlink(link.target, links / link.name);
+    // The current folder, two levels down, where the links' texts would lead
+    // if they were read from it.
+    const fs::path current = folder / "current" / "inner";
+    fs::create_directories(current);
+    {
+      CurrentFolder inside(current);
+      EXPECT_TRUE(r.DumpResultsToFile(PathOf(links / c.path)));
+    }
+    EXPECT_EQ(QduTest::ReadBytes(links / c.file), report);
+    EXPECT_TRUE(fs::is_empty(current));
+    EXPECT_EQ(EntriesOf(folder / "current"), std::set<std::string>{"inner"});
+  }
+}
+
+// The process's own file that it may not write (a read-only one) is refused
+// as an open for writing refuses it, though its folder would let the process
+// replace it: false with EACCES, and the file as it was. The writer runs as
+// the unprivileged user "nobody" when the test runs as root, whom no
+// permission stops.
+TEST(ReportsTest, TheProcesssOwnReadOnlyFileIsRefusedAndLeftAsItWas) {
+  namespace fs = std::filesystem;
+  RecordMemory r;
+  r.RecordObject("T", "T", 3, 1, true);
+  const std::string earlier = "the earlier report\r\n";
+  const uid_t user = ::geteuid() == 0 ? kNobody : ::geteuid();
+  const gid_t group = ::geteuid() == 0 ? kNobody : ::getegid();
+  struct Case {
+    const char* name;
+    const char* path;  // report.txt, or a link to it
+  };
+  const Case cases[] = {
+      {"the file", "report.txt"},
+      {"through a link", "link"},
+  };
+  CaseFolders folders;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = folders.Next();
+    ASSERT_EQ(::chown(folder.c_str(), user, group), 0);  // the writer may replace files in it
+    const fs::path path = folder / "report.txt";
+    { std::ofstream(path, std::ios::binary) << earlier; }
+    ASSERT_EQ(::chown(path.c_str(), user, group), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    fs::create_symlink("report.txt", folder / "link");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    const int answer =
+        RunUnprivileged(folder, [&] { return r.DumpResultsToFile(PathOf(folder / c.path)) ? 0 : errno; });
+    if (answer == kUnreachable) GTEST_SKIP() << "nobody cannot reach " << folder;
+    ASSERT_GE(answer, 0);
+    EXPECT_EQ(answer, EACCES) << std::strerror(answer);
+
+    ExpectAsItWas(path, before, earlier);
+    EXPECT_EQ(EntriesOf(folder), (std::set<std::string>{"report.txt", "link"}));
+  }
+}
+
+// A first report gets the permissions 0666 less the umask, as a file that an
+// open creates, also through a link to a file that is not there yet.
+TEST(ReportsTest, AFirstReportGetsThePermissionsThatTheUmaskLeaves) {
+  namespace fs = std::filesystem;
+  RecordMemory r;
+  r.RecordObject("T", "T", 3, 1, true);
+  struct Case {
+    const char* name;
+    mode_t umask;
+    bool link;  // through a link to nothing yet
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"umask 022", 022, false, 0644},
+      {"umask 077", 077, false, 0600},
+      {"umask 002", 002, false, 0664},
+      {"umask 0", 0, false, 0666},
+      {"umask 027, through a link", 027, true, 0640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QduTest::TempFolder folder("qdu-reports");
+    const fs::path path = folder / "report.txt";
+    if (c.link) fs::create_symlink("report.txt", folder / "link");
+    const mode_t before = ::umask(c.umask);
+    const bool written = r.DumpResultsToFile(PathOf(c.link ? folder / "link" : path));
+    ::umask(before);
+    ASSERT_TRUE(written);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, c.mode) << std::oct << (now.st_mode & 07777);
+  }
+}
+
+// A replacement is never readable by others before it has the earlier file's
+// permissions. A watcher of the folder looks at each new file in it as soon
+// as it is there: the writer, a child process, shares one core with the
+// watcher at the lowest priority, so that the watcher runs the moment the
+// file is made. The earlier file is its owner's alone, and so is every new
+// file that the watcher finds, from its making to its rename.
+TEST(ReportsTest, AReplacementIsItsOwnersAloneUntilItHasTheEarlierPermissions) {
+  namespace fs = std::filesystem;
+  constexpr int kRounds = 20;
+  RecordMemory r;
+  r.RecordObject("T", "T", 3, 1, true);
+  QduTest::TempFolder folder("qdu-reports");
+  const fs::path path = folder / "private.txt";
+  { std::ofstream(path) << "earlier"; }
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+
+  cpu_set_t before;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+  int core = 0;
+  while (!CPU_ISSET(core, &before)) ++core;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(core, &one);
+  const int watch = ::inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder.Path().c_str(), IN_CREATE), 0);
+  int done[2];  // the writer holds the write end until it ends
+  ASSERT_EQ(::pipe(done), 0);
+  std::fflush(nullptr);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    ::close(done[0]);
+    const sched_param lowest{};
+    if (::sched_setaffinity(0, sizeof one, &one) != 0 || ::sched_setscheduler(0, SCHED_IDLE, &lowest) != 0) {
+      ::_exit(100);
+    }
+    ::umask(022);  // a new file that took its permissions from the umask would be readable by others
+    int failed = 0;
+    for (int i = 0; i < kRounds; ++i) failed += r.DumpResultsToFile(PathOf(path)) ? 0 : 1;
+    ::_exit(failed);
+  }
+  ::close(done[1]);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+  int seen = 0;
+  std::vector<std::string> readable;
+  for (bool writing = true; writing;) {
+    pollfd events[2] = {{watch, POLLIN, 0}, {done[0], POLLIN, 0}};
+    if (::poll(events, 2, -1) < 0) continue;
+    writing = events[1].revents == 0;  // else the writer has ended: take the last events
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (events[0].revents & POLLIN) && (length = ::read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        at += sizeof(inotify_event) + event->len;
+        struct stat made {};
+        if (event->len == 0 || ::stat((folder / event->name).c_str(), &made) != 0) continue;  // renamed by now
+        ++seen;
+        if (made.st_mode & 077) readable.push_back(event->name);
+      }
+      pollfd more = {watch, POLLIN, 0};
+      if (::poll(&more, 1, 0) <= 0) break;
+    }
+  }
+  ::sched_setaffinity(0, sizeof before, &before);
+  ::close(done[0]);
+  ::close(watch);
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_NE(WEXITSTATUS(status), 100) << "the writer could not take the lowest priority on one core";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "replacements that failed";
+  EXPECT_GT(seen, 0) << "the watcher found no new file before its rename";
+  EXPECT_TRUE(readable.empty()) << readable.size() << " readable by others, such as " << readable.front();
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // A file that the process may write, but whose replacement could not stand
 // for it, is written in place, as a write would: in a folder that takes no
 // new files, and where the replacement could not get the earlier file's
-// owner (another user's file, in a shared folder or a sticky one such as
-// /tmp). The process's own file in the shared sticky folder is still
-// replaced whole. Each case runs as the unprivileged user "nobody" over files
-// that root made, so the test needs root.
+// owner (another user's file, in a shared folder, a sticky one such as /tmp
+// or a set-group-ID one). The process's own file in the shared sticky folder
+// is still replaced whole, and so is its own file in a set-group-ID folder,
+// whose group the replacement gets from the folder. Each case runs as the
+// unprivileged user "nobody" over files that root made, so the test needs
+// root.
 TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
   namespace fs = std::filesystem;
   if (::geteuid() != 0) GTEST_SKIP() << "makes files of other users: needs root";
@@ -359,14 +656,13 @@ TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
       {"another user's file in a sticky folder", 01777, kOther, kOther, 0666, false},
       {"another user's file that the process's group may write", 0777, kOther, kNobody, 0664, false},
       {"the process's own file in a sticky folder", 01777, kNobody, kNobody, 0640, true},
+      {"another user's file in a set-group-ID folder", 02777, kOther, kOther, 0666, false},
+      {"the process's own file of the set-group-ID folder's group", 02777, kNobody, 0, 0640, true},
   };
-  QduTest::TempFolder top("qdu-reports");
-  fs::permissions(top.Path(), fs::perms::owner_all | fs::perms::others_exec);
-  int n = 0;
+  CaseFolders folders;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path folder = top / ("case-" + std::to_string(n++));
-    fs::create_directory(folder);
+    const fs::path folder = folders.Next();
     ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
     const fs::path path = folder / "report.txt";
     { std::ofstream(path, std::ios::binary) << "the earlier report, longer than the new one\r\n"; }
@@ -387,6 +683,80 @@ TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
     EXPECT_EQ(now.st_gid, earlier.st_gid);
     EXPECT_EQ(now.st_mode, earlier.st_mode);
     EXPECT_EQ(now.st_ino != earlier.st_ino, c.replaced);
+    EXPECT_EQ(EntriesOf(folder), std::set<std::string>{"report.txt"});
+  }
+}
+
+// The process's own file whose group it may not give a new file (a group that
+// it is not in, as a file in a set-group-ID folder may have) is replaced
+// whole too: a write that fails half-way (a file size limit) leaves the
+// earlier file as it was, one that succeeds replaces it. The replacement
+// keeps the owner and has the group that the folder gives new files. As that
+// group is not the earlier file's, no one may do more with the replacement
+// than with the earlier file: its group and others may do what the earlier
+// file let both its group and others do, and the set-group-ID bit goes (the
+// set-user-ID bit too, as any write by the process takes it); the owner's
+// permissions stay. Each case runs as the
+// unprivileged user "nobody" over a file that root gave another group, so the
+// test needs root.
+TEST(ReportsTest, TheProcesssOwnFileOfAGroupThatItIsNotInIsReplacedWhole) {
+  namespace fs = std::filesystem;
+  if (::geteuid() != 0) GTEST_SKIP() << "gives files groups that their owner is not in: needs root";
+  constexpr gid_t kFolderGroup = 12345, kFileGroup = 12346;
+  RecordMemory r;
+  const std::string name(300, 'n');  // a report longer than the file size limit
+  r.RecordObject(name.c_str(), name.c_str(), 1, 1, true);
+  const std::string report = "Total\t1\t1\t1\r\n" + name + "\t1\t1\t1\t1\r\n";
+  const std::string earlier = "the earlier report\r\n";
+  struct Case {
+    const char* name;
+    bool setGroupIdFolder;  // of the group kFolderGroup; else a shared folder
+    mode_t fileMode;        // of the earlier file
+    gid_t group;            // of the replacement
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"in a set-group-ID folder", true, 0644, kFolderGroup, 0644},
+      {"its group may write: the new group may not", true, 0664, kFolderGroup, 0644},
+      {"its group alone may read: the new group may not", true, 0640, kFolderGroup, 0600},
+      {"others may write, its group may not: others may no more", true, 0646, kFolderGroup, 0644},
+      {"in a shared folder: the process's group, without set-group-ID", false, 02664, kNobody, 0644},
+      {"set-user-ID goes, as a write takes it", false, 04640, kNobody, 0600},
+  };
+  CaseFolders folders;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = folders.Next();
+    ASSERT_EQ(::chown(folder.c_str(), 0, c.setGroupIdFolder ? kFolderGroup : 0), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.setGroupIdFolder ? 02777 : 0777), 0);
+    const fs::path path = folder / "report.txt";
+    { std::ofstream(path, std::ios::binary) << earlier; }
+    ASSERT_EQ(::chown(path.c_str(), kNobody, kFileGroup), 0);
+    ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+    const int cut = RunUnprivileged(folder, [&] {
+      std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+      rlimit limit{};
+      limit.rlim_cur = limit.rlim_max = 100;
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 1;
+      return r.DumpResultsToFile(PathOf(path)) ? 0 : errno;
+    });
+    if (cut == kUnreachable) GTEST_SKIP() << "nobody cannot reach " << folder;
+    EXPECT_EQ(cut, EFBIG) << std::strerror(cut);
+    ExpectAsItWas(path, before, earlier);
+    EXPECT_EQ(EntriesOf(folder), std::set<std::string>{"report.txt"});
+
+    const int answer = RunUnprivileged(folder, [&] { return r.DumpResultsToFile(PathOf(path)) ? 0 : errno; });
+    EXPECT_EQ(answer, 0) << std::strerror(answer);
+    EXPECT_EQ(QduTest::ReadBytes(path), report);
+    struct stat now {};
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, before.st_ino) << "written in place";
+    EXPECT_EQ(now.st_uid, kNobody);
+    EXPECT_EQ(now.st_gid, c.group);
+    EXPECT_EQ(now.st_mode & 07777, c.mode) << std::oct << (now.st_mode & 07777);
     EXPECT_EQ(EntriesOf(folder), std::set<std::string>{"report.txt"});
   }
 }
