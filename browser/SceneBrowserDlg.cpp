@@ -209,6 +209,14 @@ void SceneBrowserDlg::Show(HTREEITEM item, SceneNode* node) {
   SceneHolds::Hold(node);
 }
 
+bool SceneBrowserDlg::Unshow(SceneNode* node, HTREEITEM item) {
+  auto [from, to] = mItems.equal_range(node);
+  auto shown = std::find_if(from, to, [item](const auto& entry) { return entry.second == item; });
+  if (shown == to) return false;
+  mItems.erase(shown);
+  return true;
+}
+
 void SceneBrowserDlg::TakeAway(HTREEITEM item) {
   const HTREEITEM selected = SelectedItem(mTree);
   bool selectionGoes = false;
@@ -218,12 +226,7 @@ void SceneBrowserDlg::TakeAway(HTREEITEM item) {
     const HTREEITEM each = below.back();
     below.pop_back();
     selectionGoes |= each == selected;
-    if (SceneNode* node = NodeOf(mTree, each)) {
-      auto [from, to] = mItems.equal_range(node);
-      auto shown = std::find_if(from, to, [each](const auto& entry) { return entry.second == each; });
-      if (shown != to) mItems.erase(shown);
-      nodes.push_back(node);
-    }
+    if (SceneNode* node = NodeOf(mTree, each); node && Unshow(node, each)) nodes.push_back(node);
     for (HTREEITEM child = mTree.GetChildItem(each); child; child = mTree.GetNextSiblingItem(child))
       below.push_back(child);
   }
@@ -259,7 +262,13 @@ void SceneBrowserDlg::ShowRow(int row, const Attribute& attribute) {
 void SceneBrowserDlg::ForgetNode(SceneNode& node) {
   // One at a time: taking an item away takes the items below it too, which
   // may show the node as well.
-  for (auto shown = mItems.find(&node); shown != mItems.end(); shown = mItems.find(&node)) TakeAway(shown->second);
+  for (auto shown = mItems.find(&node); shown != mItems.end(); shown = mItems.find(&node)) {
+    const HTREEITEM item = shown->second;
+    TakeAway(item);
+    // An item that went with the tree's window (the host destroyed the
+    // dialog's window) is forgotten all the same; the node is going.
+    Unshow(&node, item);
+  }
   if (mRoot == &node) mRoot = nullptr;
 }
 

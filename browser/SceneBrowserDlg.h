@@ -99,6 +99,8 @@ class QDU_EXPORT SceneBrowserDlg : public CDialog {
  private:
   // `item` shows `node` (null: nothing), which it holds until it goes.
   void Show(HTREEITEM item, SceneNode* node);
+  // `item` shows `node` no more; false when it did not. The caller lets go.
+  bool Unshow(SceneNode* node, HTREEITEM item);
   // Takes `item` away with the items below it and lets go of their nodes.
   void TakeAway(HTREEITEM item);
   // Takes every item away and empties the property list.

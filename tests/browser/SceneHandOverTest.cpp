@@ -476,6 +476,12 @@ struct Session : Scene {
     }
   }
   DialogDriver& D(int i) { return dialogs[static_cast<std::size_t>(i)]; }
+  // The first dialog in the spatial view with the cell opened, and the
+  // second on the cell's node, opened: the first's g and s, then its own.
+  void SecondOnTheOpenedCell() {
+    D(1).Open(&D(0).NodeOf(FirstWithTheCellOpened()), &host);
+    Expand(D(1).tree, D(1).RootItem());
+  }
   HTREEITEM At(int i, std::initializer_list<std::size_t> path) {
     HTREEITEM item = D(i).RootItem();
     for (std::size_t each : path) item = D(i).ChildItem(item, each);
@@ -598,13 +604,32 @@ TEST(SceneHandOverTest, HostSessions) {
            [](Session& s) { s.D(0).dialog.reset(); },
            [](Session& s) { OpenAllAndCheck(s.D(1)); },
        }},
+      {"the dialogs' windows destroyed, then the nodes they showed deleted, then the dialogs",
+       L"World",
+       {
+           [](Session& s) {
+             s.SecondOnTheOpenedCell();
+             Select(s.D(1).tree, s.At(1, {0}));
+           },
+           [](Session& s) {
+             s.D(0).dialog->DestroyWindow();
+             s.D(1).dialog->DestroyWindow();
+             EXPECT_FALSE(::IsWindow(s.D(0).window));
+             EXPECT_FALSE(::IsWindow(s.D(1).window));
+           },
+           [](Session& s) {  // the cell, which the first showed and the second holds as its root
+             SceneNode* cell = s.root->Children().mData[1];
+             s.HostDeletes(*s.root, cell);
+             EXPECT_EQ(s.D(1).dialog->DrawBoxCB(), Peek::DrawBoundingBoxMember());
+             s.D(1).Draw();  // draws nothing, and reads nothing of the cell
+           },
+           [](Session& s) { delete s.root; },
+       }},
       {"three dialogs along a chain, host deletions and rebuilds in between",
        L"World",
        {
            [](Session& s) {
-             HTREEITEM cell = s.FirstWithTheCellOpened();
-             s.D(1).Open(&s.D(0).NodeOf(cell), &s.host);
-             Expand(s.D(1).tree, s.D(1).RootItem());
+             s.SecondOnTheOpenedCell();
              s.D(2).Open(&s.D(1).NodeOf(s.At(1, {2})), &s.host);  // the second's g
            },
            [](Session& s) { s.Rebuild(s.D(0)); },
