@@ -13,6 +13,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Dialog.h"
@@ -125,6 +126,12 @@ struct Scene {
     HTREEITEM cell = first.ChildItem(first.RootItem(), 1);
     Expand(first.tree, cell);
     return cell;
+  }
+  // That, and the second dialog on the cell's node, opened: the first's g
+  // and s, then its own.
+  void SecondOnTheOpenedCell() {
+    dialogs[1].Open(&dialogs[0].NodeOf(FirstWithTheCellOpened()), &host);
+    Expand(dialogs[1].tree, dialogs[1].RootItem());
   }
 };
 
@@ -476,12 +483,6 @@ struct Session : Scene {
     }
   }
   DialogDriver& D(int i) { return dialogs[static_cast<std::size_t>(i)]; }
-  // The first dialog in the spatial view with the cell opened, and the
-  // second on the cell's node, opened: the first's g and s, then its own.
-  void SecondOnTheOpenedCell() {
-    D(1).Open(&D(0).NodeOf(FirstWithTheCellOpened()), &host);
-    Expand(D(1).tree, D(1).RootItem());
-  }
   HTREEITEM At(int i, std::initializer_list<std::size_t> path) {
     HTREEITEM item = D(i).RootItem();
     for (std::size_t each : path) item = D(i).ChildItem(item, each);
@@ -671,6 +672,44 @@ TEST(SceneHandOverTest, HostSessions) {
       EXPECT_GT(QduTest::Allocations::Reused(), reusedBefore + 100);
     }
   }
+}
+
+// Nodes that no dialog holds touch nothing that a dialog or another
+// thread's nodes touch: while a dialog runs a session on this thread, two
+// threads each make, copy and delete trees of their own (ThreadSanitizer
+// reads this run).
+TEST(SceneHandOverTest, NodesOfOtherThreadsShareNothingWithADialog) {
+  auto work = [] {
+    // Plain nodes of the stand-in: the counted iterators count in statics.
+    Qel::Objects::ISpatialNode world;
+    Qel::Graphics::ARenderNode r;
+    Qel::Graphics::ISpatialCell c;
+    Qel::Graphics::GeometryNode g;
+    world.AddSpatialChild(&r);
+    world.AddSpatialChild(&c);
+    c.AddSpatialChild(&g);
+    for (int round = 0; round < 50; ++round) {
+      SceneNode root(nullptr);
+      root.Name(Qel::Objects::Intern(L"World"));
+      root.QelEntity(&world);
+      root.WorldIterator(world.WorldIterator());
+      root.ExpandChild(root.WorldIterator(), round % 2 == 0);
+      SceneNode copy(root);
+      copy.RemoveChild(copy.Children().mData[0]);
+      DeleteMadeBelow(root);
+    }
+  };
+  std::thread first(work);
+  std::thread second(work);
+  {
+    Scene s;
+    s.SecondOnTheOpenedCell();
+    OpenAllAndCheck(s.dialogs[1]);
+    s.Rebuild(s.dialogs[0]);
+    s.DestroyAll();
+  }
+  first.join();
+  second.join();
 }
 
 }  // namespace

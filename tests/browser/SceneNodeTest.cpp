@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Scene.h"
@@ -269,35 +268,6 @@ TEST_F(SceneNodeTest, AHostDeletesWhatItsOwnExpandChildMadeOnce) {
   root.reset();
   EXPECT_EQ(CountedIterator::sLive, 0);
   EXPECT_EQ(CountedIterator::sReleased, 5);
-}
-
-// Nodes that no dialog holds touch nothing that another thread's nodes
-// touch: two threads each make, copy and delete trees of their own at once
-// (ThreadSanitizer reads this run).
-TEST(SceneNodeThreadsTest, NodesOfTwoThreadsShareNothing) {
-  auto work = [] {
-    // Plain nodes of the stand-in: the counted iterators count in statics.
-    Qel::Objects::ISpatialNode world;
-    Qel::Graphics::ARenderNode r;
-    Qel::Graphics::ISpatialCell c;
-    Qel::Graphics::GeometryNode g;
-    world.AddSpatialChild(&r);
-    world.AddSpatialChild(&c);
-    c.AddSpatialChild(&g);
-    for (int round = 0; round < 50; ++round) {
-      SceneNode root(nullptr);
-      root.Name(Qel::Objects::Intern(L"World"));
-      root.QelEntity(&world);
-      root.WorldIterator(world.WorldIterator());
-      root.ExpandChild(root.WorldIterator(), round % 2 == 0);
-      SceneNode copy(root);
-      copy.RemoveChild(copy.Children().mData[0]);
-      DeleteMadeBelow(root);
-    }
-  };
-  std::thread other(work);
-  work();
-  other.join();
 }
 
 // Copies share their source's children and rows, and still read them once
