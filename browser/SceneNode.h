@@ -27,10 +27,12 @@
 // list that holds it first, a copy's too (a child with RemoveChild). The
 // dialogs then take away the items that show the node, with the items below
 // them, and the lines that list the row. A node or row that a dialog made it
-// may delete so, but it lists it nowhere else (no AddChild or AddAttribute of
-// it, no copy of a node that lists it, no assignment to it): the dialogs
-// delete it at a view switch or when they are destroyed, and take it out of
-// no other list.
+// may delete so. The dialogs delete such a node or row at a view switch or
+// when they are destroyed, and take it out of the list it was made in
+// alone, so no other list may hold it then: a host that lists one elsewhere
+// (AddChild, AddAttribute, or a copy or an assignment of a node that lists
+// it) takes it out again before the user or the host can make the dialogs
+// let go of it.
 // Everything runs on the thread of the browser dialog; nothing is locked,
 // and a node or row that no dialog holds touches nothing shared.
 #pragma once
