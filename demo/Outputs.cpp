@@ -237,21 +237,22 @@ ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds tim
           ? start + timeout
           : std::chrono::steady_clock::time_point::max();
   for (auto pause = std::chrono::milliseconds(1);; pause = std::min(2 * pause, std::chrono::milliseconds(50))) {
-    {
-      const auto lock = DeferInterruptions();
-      siginfo_t info{};
-      if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) {
-        EndGroup(child, &end.mStatus);
-        state.mChild = 0;
-        break;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        EndGroup(child, &end.mStatus);
-        state.mChild = 0;
-        end.mTimedOut = true;
-        return end;
-      }
+    auto lock = DeferInterruptions();
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) {
+      EndGroup(child, &end.mStatus);
+      state.mChild = 0;
+      end.mLock = std::move(lock);
+      break;
     }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      EndGroup(child, &end.mStatus);
+      state.mChild = 0;
+      end.mTimedOut = true;
+      end.mLock = std::move(lock);
+      return end;
+    }
+    lock.unlock();
     std::this_thread::sleep_for(pause);
   }
   if (got == static_cast<ssize_t>(sizeof execError)) end.mCannotRun = Reason(execError);

@@ -76,6 +76,9 @@ struct ChildEnd {
   std::optional<std::string> mCannotRun;  // the system's reason why the program could not be run
   bool mTimedOut = false;                 // it was killed at the end of its time
   int mStatus = 0;                        // as waitpid gives it
+  // Held from the child's end, so that what it left in the staging folder
+  // is looked at before an interruption can clean up.
+  std::unique_lock<std::recursive_mutex> mLock;
 };
 
 // Runs the program `args[0]` with `args`, on the demo's standard output and
@@ -83,7 +86,8 @@ struct ChildEnd {
 // then kills the group. An interruption meanwhile kills the group too, and
 // when the program ends, what is left of its group (processes that it
 // started and left behind) is killed with it. Called without the
-// interruption lock, which it takes for each short step.
+// interruption lock, which it takes for each short step, and which the
+// answer holds once the child has ended.
 ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds timeout);
 
 }  // namespace QduDemo

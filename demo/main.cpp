@@ -388,10 +388,10 @@ std::string GraphFile(const std::string& format) { return std::string(kGraphFile
 bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const std::string& format) {
   const std::string name = GraphFile(format);
   const std::chrono::seconds timeout = run.mDotTimeout;
+  // It holds the interruption lock while this looks at what dot left.
   const QduDemo::ChildEnd end =
       QduDemo::RunChild({dot.string(), "-T" + format, "-o", run.Staged(name).string(), input.string()}, timeout);
   const std::string cannot = "dot could not render the type graph as " + format + " into " + run.File(name).string();
-  const auto lock = QduDemo::DeferInterruptions();  // for the look at what dot left in the staging folder
   if (end.mCannotRun) {
     run.Fail(cannot + ": cannot run " + dot.string() + ": " + *end.mCannotRun);
   } else if (end.mTimedOut) {
@@ -420,20 +420,18 @@ bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const std
 // killed outright between two moves; one that cannot be removed keeps this
 // run's graph out, and the earlier one stays.
 void KeepGraph(Run& run, const std::vector<std::string>& rendered) {
+  // What is not kept goes with the staging folder.
   const auto lock = QduDemo::DeferInterruptions();
-  bool removed = true;
   for (const char* format : kRenderings) {
     const fs::path earlier = run.File(GraphFile(format));
     if (::unlink(earlier.c_str()) != 0 && errno != ENOENT) {
       const int error = errno;
       run.Fail("could not remove " + earlier.string() + ", a rendering of an earlier graph: " + std::strerror(error) +
                "; this run's type graph is not kept beside it");
-      removed = false;
-      break;  // the earlier graph keeps what is left of its renderings
+      return;  // the earlier graph keeps what is left of its renderings
     }
   }
-  // What is not kept goes with the staging folder.
-  if (!removed || !run.Keep(GraphFile("dot"), "the type graph, Graphviz text")) return;
+  if (!run.Keep(GraphFile("dot"), "the type graph, Graphviz text")) return;
   for (const std::string& format : rendered) {
     run.Keep(GraphFile(format), "the type graph rendered as " + format + " by dot");
   }
@@ -524,7 +522,8 @@ void DriveLogger(Run& run) {
     // One step in the staging folder, from the logger's making, when the
     // file handler makes the log folder if it is missing, to the keeping of
     // the log: the logger's writer works there on a thread of its own until
-    // the logger is stopped. The frames take a few milliseconds.
+    // the logger is stopped. The frames take a few milliseconds; the stop
+    // waits at most for the writer's pause between batches.
     const auto lock = QduDemo::DeferInterruptions();
     Qel::Utilities::AMemoryLogger* logger = GetMemLoggerInstance();
     for (const auto& frame : kFrames) {
