@@ -387,6 +387,20 @@ TEST_F(DemoFilesTest, WhatDotStartedEndsWithIt) {
   }
 }
 
+// A dot that renders one format and fails at the other: the rendering made
+// is kept with the graph, and no earlier one is left in the other's place.
+TEST_F(DemoFilesTest, ARenderingThatFailsAloneLeavesNoEarlierOneInItsPlace) {
+  PutDot("[ \"$1\" = -Tpng ] && exit 3\necho rendered > \"$3\"\n");
+  const fs::path output = folder / "out";
+  const Finished run = DemoProcess(folder.Path(), GraphRun(output)).Wait();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "qdu-demo: dot could not render the type graph as png into " +
+                         (output / "type-graph.png").string() + ": it exited with status 3\n");
+  EXPECT_EQ(ReadBytes(output / "type-graph.svg"), "rendered\n");
+  EXPECT_FALSE(fs::exists(output / "type-graph.png"));
+  EXPECT_TRUE(Contains(Summary(run.out), " type-graph.svg ")) << run.out;
+}
+
 // An earlier rendering that cannot be removed, here a folder of that name:
 // this run's graph is not put beside it, and the earlier graph stays with
 // the renderings it had.
