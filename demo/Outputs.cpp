@@ -26,10 +26,11 @@ namespace fs = std::filesystem;
 namespace {
 
 // What an interruption must undo. The lock is held by every step that makes
-// or moves what is listed here, so that the handler never finds one half
-// done, and by the handler from the signal to the end of the process.
+// or moves what is listed here or works in the staging folder, so that the
+// handler never finds one half done nor takes the folder from under one, and
+// by the handler from the signal to the end of the process.
 struct Interruptible {
-  std::mutex mMutex;
+  std::recursive_mutex mMutex;
   fs::path mStaging;  // empty when there is none
   pid_t mChild = 0;   // 0 when none runs, or it has been waited for
 };
@@ -69,14 +70,19 @@ void RemoveFolder(const fs::path& folder) {
   }
 }
 
+// Kills the child's process group, what is left of it when the child has
+// ended, and reaps the child. Until it is reaped, the child's number names
+// its group, so the signal reaches no process of another.
+void EndGroup(pid_t child, int* status) {
+  ::kill(-child, SIGKILL);
+  while (::waitpid(child, status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 [[noreturn]] void CleanUpAndEnd(int signal) {
   Interruptible& state = State();
   state.mMutex.lock();  // never unlocked: the process ends here
-  if (state.mChild > 0) {
-    ::kill(state.mChild, SIGKILL);
-    while (::waitpid(state.mChild, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (state.mChild > 0) EndGroup(state.mChild, nullptr);
   RemoveFolder(state.mStaging);
   std::signal(signal, SIG_DFL);
   sigset_t one;
@@ -102,7 +108,9 @@ void HandleInterruptions() {
   }).detach();
 }
 
-std::unique_lock<std::mutex> DeferInterruptions() { return std::unique_lock<std::mutex>(State().mMutex); }
+std::unique_lock<std::recursive_mutex> DeferInterruptions() {
+  return std::unique_lock<std::recursive_mutex>(State().mMutex);
+}
 
 std::optional<std::string> WriteFile(const fs::path& path, std::string_view bytes) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -120,13 +128,11 @@ std::optional<std::string> WriteFile(const fs::path& path, std::string_view byte
 std::optional<std::string> StagingFolder::Create(const fs::path& output) {
   const std::string cannot = "cannot write to the output folder '" + output.string() + "': ";
   std::string pattern = (output / ".qdu-demo-XXXXXX").string();
-  {
-    const auto lock = DeferInterruptions();
-    if (!::mkdtemp(pattern.data())) return cannot + Reason(errno);
-    mOutput = output;
-    mPath = pattern;
-    State().mStaging = mPath;
-  }
+  const auto lock = DeferInterruptions();
+  if (!::mkdtemp(pattern.data())) return cannot + Reason(errno);
+  mOutput = output;
+  mPath = pattern;
+  State().mStaging = mPath;
   const fs::path probe = mPath / "probe";
   if (auto reason = WriteFile(probe, "ok")) return cannot + *reason;
   Drop("probe");
@@ -141,7 +147,10 @@ std::optional<std::string> StagingFolder::Keep(const std::string& name) {
   return Reason(error);
 }
 
-void StagingFolder::Drop(const std::string& name) { ::unlink((mPath / name).c_str()); }
+void StagingFolder::Drop(const std::string& name) {
+  const auto lock = DeferInterruptions();
+  ::unlink((mPath / name).c_str());
+}
 
 void StagingFolder::Remove() {
   if (mPath.empty()) return;
@@ -185,7 +194,9 @@ ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds tim
       // when it ignores the signal. Graphviz's dot answers SIGINT with what
       // it has drawn so far and a success, which would pass for a rendering.
       // Out of the terminal's foreground group, its messages still go to
-      // the terminal when it stops background writers (stty tostop).
+      // the terminal when it stops background writers (stty tostop). The
+      // parent makes the group too, so that it is there before an
+      // interruption can signal it.
       ::setpgid(0, 0);
       std::signal(SIGTTOU, SIG_IGN);
       std::signal(SIGXFSZ, SIG_DFL);
@@ -198,7 +209,10 @@ ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds tim
       }
       ::_exit(127);
     }
-    if (child > 0) state.mChild = child;
+    if (child > 0) {
+      ::setpgid(child, child);  // fails once the child has made the group and run the program
+      state.mChild = child;
+    }
   }
   ::close(report[1]);
   if (child < 0) {
@@ -213,29 +227,32 @@ ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds tim
   ::close(report[0]);
 
   // Waits in short steps, each under the lock, so that the handler never
-  // kills a process that was waited for (whose number another may get).
-  // A limit beyond the clock's range is no limit.
+  // kills a process group whose leader was reaped (whose number another
+  // may get). The child's end is seen without reaping it, so that what is
+  // left of its group can be killed by its number. A limit beyond the
+  // clock's range is no limit.
   const auto start = std::chrono::steady_clock::now();
   const auto deadline =
       timeout < std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::time_point::max() - start)
           ? start + timeout
           : std::chrono::steady_clock::time_point::max();
   for (auto pause = std::chrono::milliseconds(1);; pause = std::min(2 * pause, std::chrono::milliseconds(50))) {
-    {
-      const auto lock = DeferInterruptions();
-      if (::waitpid(child, &end.mStatus, WNOHANG) == child) {
-        state.mChild = 0;
-        break;
-      }
-      if (std::chrono::steady_clock::now() >= deadline) {
-        ::kill(child, SIGKILL);
-        while (::waitpid(child, &end.mStatus, 0) < 0 && errno == EINTR) {
-        }
-        state.mChild = 0;
-        end.mTimedOut = true;
-        return end;
-      }
+    auto lock = DeferInterruptions();
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child) {
+      EndGroup(child, &end.mStatus);
+      state.mChild = 0;
+      end.mLock = std::move(lock);
+      break;
     }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      EndGroup(child, &end.mStatus);
+      state.mChild = 0;
+      end.mTimedOut = true;
+      end.mLock = std::move(lock);
+      return end;
+    }
+    lock.unlock();
     std::this_thread::sleep_for(pause);
   }
   if (got == static_cast<ssize_t>(sizeof execError)) end.mCannotRun = Reason(execError);

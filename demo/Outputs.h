@@ -8,11 +8,15 @@
 // that cannot be moved there, such as another user's file of an earlier run
 // in a shared sticky folder like /tmp, stays as it was, and the run says so.
 // SIGINT, SIGTERM and SIGHUP are handled on a thread of their own, which
-// stops the child process that runs (Graphviz's dot), removes the staging
-// folder and then ends the process by the signal, as the signal would have
-// ended it; one that the process was started to ignore (under nohup, as a
-// shell's background job) stays ignored. A child is also killed when the
-// demo dies without cleaning up (SIGKILL).
+// stops the child process that runs (Graphviz's dot) with its process group,
+// removes the staging folder and then ends the process by the signal, as the
+// signal would have ended it; one that the process was started to ignore
+// (under nohup, as a shell's background job) stays ignored. Every step that
+// works in the staging folder holds the interruption lock (DeferInterruptions)
+// from its first touch of the folder to its last, so that the folder never
+// goes from under a step, which would then report a failure that the
+// interruption caused; once the handler holds the lock, no step starts. A
+// child is also killed when the demo dies without cleaning up (SIGKILL).
 #pragma once
 
 #include <chrono>
@@ -33,9 +37,10 @@ namespace QduDemo {
 void HandleInterruptions();
 
 // While the returned lock is held, an interruption waits before it cleans
-// up. For a library call that makes the staging folder again when it is
-// missing (the file handler makes the folders it is asked for).
-std::unique_lock<std::mutex> DeferInterruptions();
+// up; a step that holds it may take it again (it is recursive). Held over
+// every step that works in the staging folder, and never over a wait for
+// anything but the file system: an interruption waits as long as the step.
+std::unique_lock<std::recursive_mutex> DeferInterruptions();
 
 // Writes the bytes to a new file or over an old one. The system's reason
 // when it cannot open, write or close it.
@@ -71,11 +76,18 @@ struct ChildEnd {
   std::optional<std::string> mCannotRun;  // the system's reason why the program could not be run
   bool mTimedOut = false;                 // it was killed at the end of its time
   int mStatus = 0;                        // as waitpid gives it
+  // Held from the child's end, so that what it left in the staging folder
+  // is looked at before an interruption can clean up.
+  std::unique_lock<std::recursive_mutex> mLock;
 };
 
 // Runs the program `args[0]` with `args`, on the demo's standard output and
-// error, and waits for it at most `timeout`; then kills it. An interruption
-// meanwhile kills it too.
+// error, in a process group of its own, and waits for it at most `timeout`;
+// then kills the group. An interruption meanwhile kills the group too, and
+// when the program ends, what is left of its group (processes that it
+// started and left behind) is killed with it. Called without the
+// interruption lock, which it takes for each short step, and which the
+// answer holds once the child has ended.
 ChildEnd RunChild(const std::vector<std::string>& args, std::chrono::seconds timeout);
 
 }  // namespace QduDemo

@@ -63,6 +63,7 @@ constexpr const char* kDefaultOutput = "qdu-demo-output";
 constexpr const char* kTableFile = "memory-table.txt";
 constexpr const char* kReportFile = "memory-report.tsv";
 constexpr const char* kGraphFile = "type-graph";  // .dot, .svg, .png
+constexpr const char* kRenderings[] = {"svg", "png"};  // the formats that dot renders the graph in
 constexpr const char* kLogFile = "DeviceMemLog.csv";
 
 // How long dot may take over one rendering before it is stopped; a type
@@ -209,11 +210,14 @@ void PrintUsage(std::FILE* out) {
   for (const PartName& part : kParts) std::fprintf(out, "  %-22s %s\n", part.mName, part.mWhat);
   std::fprintf(out,
                "\n"
-               "Exit status: 0 when every part did its work, 1 when one could not (such as an\n"
-               "output folder that cannot be created or written, or a file of an earlier run\n"
-               "that cannot be replaced) or --browse finds no display it can open, 2 for a\n"
-               "bad option or a QDU_DEMO_DOT_TIMEOUT (dot's limit, in seconds) that is not a\n"
-               "whole number from 1.\n");
+               "Exit status: 0 when every part did its work (without dot on PATH the type\n"
+               "graph is written but not rendered, as the standard error says); 1 when one\n"
+               "could not (such as an output folder that cannot be created or written, a file\n"
+               "of an earlier run that cannot be replaced, or a rendering that dot failed or\n"
+               "did not finish in time), when --browse finds no display it can open, or when\n"
+               "the standard output cannot be written; 2 for a bad option or a\n"
+               "QDU_DEMO_DOT_TIMEOUT (dot's limit, in seconds) that is not a whole number\n"
+               "from 1.\n");
 }
 
 const OptionSpec* FindOption(std::string_view name, bool isLong) {
@@ -267,14 +271,16 @@ struct WrittenFile {
 };
 
 struct Run {
-  fs::path mOutput;  // absolute
+  fs::path mOutput;  // absolute, its symbolic links and ".." resolved
   std::chrono::seconds mDotTimeout = kDotTimeout;  // for each rendering
   QduDemo::StagingFolder mStaging;
   std::vector<WrittenFile> mWritten;
   bool mFailed = false;
 
+  // A message on the standard error.
+  void Say(const std::string& message) const { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
   void Fail(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    Say(message);
     mFailed = true;
   }
   fs::path File(const std::string& name) const { return mOutput / name; }
@@ -297,6 +303,7 @@ struct Run {
   }
   // Writes a file of the demo's own and keeps it.
   void Write(const std::string& name, const char* bytes, const std::string& what) {
+    const auto lock = QduDemo::DeferInterruptions();
     if (auto reason = QduDemo::WriteFile(Staged(name), bytes ? bytes : "")) {
       CouldNotWrite(name, *reason);
     } else {
@@ -305,10 +312,18 @@ struct Run {
   }
 };
 
-// Creates the folder when missing and the run's staging folder in it, which
-// proves that a file can be written there, so that no part starts work whose
-// results it cannot keep.
-std::optional<std::string> PrepareOutputFolder(Run& run) {
+// Resolves the folder's path, creates the folder when missing and the run's
+// staging folder in it, which proves that a file can be written there, so
+// that no part starts work whose results it cannot keep.
+std::optional<std::string> PrepareOutputFolder(Run& run, const fs::path& given) {
+  // As the system resolves a path, a name at a time: a ".." after a symbolic
+  // link leads to the parent of the link's target, as realpath shows it,
+  // where the text alone would lead to the folder that holds the link. The
+  // part that does not exist yet is taken as it is written.
+  std::error_code error;
+  const fs::path absolute = fs::absolute(given, error);  // fails in a current folder that was removed
+  if (!error) run.mOutput = fs::weakly_canonical(absolute, error);
+  if (error) return "cannot create the output folder '" + absolute.string() + "': " + error.message();
   const fs::path& folder = run.mOutput;
   // The library is given its paths as wide text, which holds the bytes of a
   // UTF-8 name alone; any other name would lead it to a folder of another.
@@ -316,7 +331,6 @@ std::optional<std::string> PrepareOutputFolder(Run& run) {
     return "the output folder's path '" + folder.string() +
            "' is not UTF-8 text, which the library's file paths must be";
   }
-  std::error_code error;
   if (fs::exists(folder, error) && !fs::is_directory(folder, error)) {
     return "the output folder '" + folder.string() + "' exists and is not a folder";
   }
@@ -336,14 +350,10 @@ void WriteReports(Run& run, RecordMemory& recorder) {
   run.Write(kTableFile, table.GetBuffer(), "the table report, as printed above");
 
   const Qel::Objects::KString path(Qel::Objects::FromUtf8(run.Staged(kReportFile).c_str()).c_str());
-  bool reported = false;
-  int reason = 0;
-  {
-    // The library makes the report's folder when it is missing.
-    const auto lock = QduDemo::DeferInterruptions();
-    reported = recorder.DumpResultsToFile(path);
-    reason = errno;
-  }
+  // The library makes the report's folder when it is missing.
+  const auto lock = QduDemo::DeferInterruptions();
+  const bool reported = recorder.DumpResultsToFile(path);
+  const int reason = errno;
   if (reported) {
     run.Keep(kReportFile, "the file report: type, element size, bytes, objects, references");
   } else {
@@ -378,15 +388,16 @@ std::string GraphFile(const std::string& format) { return std::string(kGraphFile
 bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const std::string& format) {
   const std::string name = GraphFile(format);
   const std::chrono::seconds timeout = run.mDotTimeout;
+  // It holds the interruption lock while this looks at what dot left.
   const QduDemo::ChildEnd end =
       QduDemo::RunChild({dot.string(), "-T" + format, "-o", run.Staged(name).string(), input.string()}, timeout);
+  const std::string cannot = "dot could not render the type graph as " + format + " into " + run.File(name).string();
   if (end.mCannotRun) {
-    run.Fail("cannot run " + dot.string() + ": " + *end.mCannotRun);
+    run.Fail(cannot + ": cannot run " + dot.string() + ": " + *end.mCannotRun);
   } else if (end.mTimedOut) {
     run.Fail("dot did not render the type graph as " + format + " within " + std::to_string(timeout.count()) +
              " s and was stopped (QDU_DEMO_DOT_TIMEOUT sets the limit in seconds)");
   } else {
-    const std::string cannot = "dot could not render the type graph as " + format + " into " + run.File(name).string();
     std::error_code error;
     if (WIFSIGNALED(end.mStatus)) {
       const int signal = WTERMSIG(end.mStatus);
@@ -403,32 +414,54 @@ bool RenderGraph(Run& run, const fs::path& dot, const fs::path& input, const std
   return false;
 }
 
-void WriteGraph(Run& run, RecordMemory& recorder) {
-  const Qel::Objects::KStringA graph = recorder.GetResultGraph();
-  const std::string dotName = GraphFile("dot");
-  if (auto reason = QduDemo::WriteFile(run.Staged(dotName), graph.GetBuffer() ? graph.GetBuffer() : "")) {
-    run.CouldNotWrite(dotName, *reason);
-    return;
-  }
-
-  // The renderings are made from this run's graph, and all three files kept
-  // after them.
-  std::vector<std::string> rendered;
-  const std::optional<fs::path> dot = FindOnPath("dot");
-  if (dot) {
-    for (const char* format : {"svg", "png"}) {
-      if (RenderGraph(run, *dot, run.Staged(dotName), format)) rendered.push_back(format);
+// Keeps this run's graph and the renderings made of it. Every earlier
+// rendering goes first, those that are replaced too, so that no rendering of
+// another graph is ever found beside this run's, not even when the run is
+// killed outright between two moves; one that cannot be removed keeps this
+// run's graph out, and the earlier one stays.
+void KeepGraph(Run& run, const std::vector<std::string>& rendered) {
+  // What is not kept goes with the staging folder.
+  const auto lock = QduDemo::DeferInterruptions();
+  for (const char* format : kRenderings) {
+    const fs::path earlier = run.File(GraphFile(format));
+    if (::unlink(earlier.c_str()) != 0 && errno != ENOENT) {
+      const int error = errno;
+      run.Fail("could not remove " + earlier.string() + ", a rendering of an earlier graph: " + std::strerror(error) +
+               "; this run's type graph is not kept beside it");
+      return;  // the earlier graph keeps what is left of its renderings
     }
   }
-  run.Keep(dotName, "the type graph, Graphviz text");
+  if (!run.Keep(GraphFile("dot"), "the type graph, Graphviz text")) return;
   for (const std::string& format : rendered) {
     run.Keep(GraphFile(format), "the type graph rendered as " + format + " by dot");
   }
+}
+
+void WriteGraph(Run& run, RecordMemory& recorder) {
+  const Qel::Objects::KStringA graph = recorder.GetResultGraph();
+  const std::string dotName = GraphFile("dot");
+  {
+    const auto lock = QduDemo::DeferInterruptions();
+    if (auto reason = QduDemo::WriteFile(run.Staged(dotName), graph.GetBuffer() ? graph.GetBuffer() : "")) {
+      run.CouldNotWrite(dotName, *reason);
+      return;
+    }
+  }
+
+  // The renderings are made from this run's graph, and kept with it.
+  std::vector<std::string> rendered;
+  const std::optional<fs::path> dot = FindOnPath("dot");
+  if (dot) {
+    for (const char* format : kRenderings) {
+      if (RenderGraph(run, *dot, run.Staged(dotName), format)) rendered.push_back(format);
+    }
+  }
+  KeepGraph(run, rendered);
   if (!dot) {
-    std::printf(
-        "\nGraphviz's dot is not on PATH, so the type graph was not rendered: install the\n"
-        "Debian package graphviz, or render %s yourself.\n",
-        run.File(dotName).c_str());
+    // Not a failure: the renderings are made when dot is there.
+    run.Say("Graphviz's dot is not on PATH, so the type graph was not rendered as svg or png: install the "
+            "Debian package graphviz, or render " +
+            run.File(dotName).string() + " yourself");
   }
 }
 
@@ -484,47 +517,51 @@ void DriveLogger(Run& run) {
 
   std::printf("\nDevice memory log: %zu frames, into %s\n", kFrames.size(), run.File(kLogFile).c_str());
   std::fflush(stdout);  // the logger prints a line of its own when it creates the file
-  Qel::Utilities::AMemoryLogger* logger = nullptr;
+  bool kept = false;
   {
-    // The file handler makes the log folder when it is missing.
+    // One step in the staging folder, from the logger's making, when the
+    // file handler makes the log folder if it is missing, to the keeping of
+    // the log: the logger's writer works there on a thread of its own until
+    // the logger is stopped. The frames take a few milliseconds; the stop
+    // waits at most for the writer's pause between batches.
     const auto lock = QduDemo::DeferInterruptions();
-    logger = GetMemLoggerInstance();
-  }
-  for (const auto& frame : kFrames) {
-    const std::int64_t frameStart = ticks;
-    logger->FrameStart();
-    for (const ResourceStep& step : frame) {
-      ticks += 2'000;
+    Qel::Utilities::AMemoryLogger* logger = GetMemLoggerInstance();
+    for (const auto& frame : kFrames) {
+      const std::int64_t frameStart = ticks;
+      logger->FrameStart();
+      for (const ResourceStep& step : frame) {
+        ticks += 2'000;
+        Qel::OS::SetManualClock(ticks);
+        used = step.mCreated ? used + step.mBytes : used - step.mBytes;
+        monitor.SetUsedDeviceMemory(used);
+        monitor.SetDeviceMemoryPressure(static_cast<float>(used) / static_cast<float>(kDeviceBudget));
+        const Qel::Utilities::ResourceMemoryEvent event{Qel::Objects::Intern(step.mType), step.mCreated,
+                                                        step.mBytes};
+        logger->LogResource(&event);
+      }
+      ticks = frameStart + 16'000;
       Qel::OS::SetManualClock(ticks);
-      used = step.mCreated ? used + step.mBytes : used - step.mBytes;
-      monitor.SetUsedDeviceMemory(used);
-      monitor.SetDeviceMemoryPressure(static_cast<float>(used) / static_cast<float>(kDeviceBudget));
-      const Qel::Utilities::ResourceMemoryEvent event{Qel::Objects::Intern(step.mType), step.mCreated, step.mBytes};
-      logger->LogResource(&event);
+      logger->FrameEnd();
+      ticks = frameStart + 16'667;
+      Qel::OS::SetManualClock(ticks);
     }
-    ticks = frameStart + 16'000;
-    Qel::OS::SetManualClock(ticks);
-    logger->FrameEnd();
-    ticks = frameStart + 16'667;
-    Qel::OS::SetManualClock(ticks);
-  }
-  logger->Stop();  // returns once every line is in the file
-  Qel::OS::UseSystemClock();
+    logger->Stop();  // returns once every line is in the file
+    Qel::OS::UseSystemClock();
 
-  // The logger says on the standard error why it could not open or write
-  // its file; the log is kept only with every line.
-  std::ifstream file(run.Staged(kLogFile), std::ios::binary);
-  const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  std::size_t lines = 0;
-  for (std::size_t at = 0; (at = log.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
-  if (lines != LogLines()) {
-    run.CouldNotWrite(kLogFile,
-                      "it holds " + std::to_string(lines) + " of its " + std::to_string(LogLines()) + " lines");
-    return;
+    // The logger says on the standard error why it could not open or write
+    // its file; the log is kept only with every line.
+    std::ifstream file(run.Staged(kLogFile), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = log.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    if (lines != LogLines()) {
+      run.CouldNotWrite(kLogFile,
+                        "it holds " + std::to_string(lines) + " of its " + std::to_string(LogLines()) + " lines");
+    } else {
+      kept = run.Keep(kLogFile, "the device memory log, comma-separated");
+    }
   }
-  if (run.Keep(kLogFile, "the device memory log, comma-separated")) {
-    std::printf("The device memory log is %s\n", run.File(kLogFile).c_str());
-  }
+  if (kept) std::printf("The device memory log is %s\n", run.File(kLogFile).c_str());
 }
 
 // ---- The run. -----------------------------------------------------------------
@@ -538,9 +575,8 @@ int RunDemo(const Options& options) {
     }
   }
   Run run;
-  run.mOutput = fs::absolute(options.mOutput).lexically_normal();
   run.mDotTimeout = options.mDotTimeout;
-  if (auto wrong = PrepareOutputFolder(run)) {
+  if (auto wrong = PrepareOutputFolder(run, options.mOutput)) {
     std::fprintf(stderr, "%s: %s\n", kProgram, wrong->c_str());
     return kFailed;
   }

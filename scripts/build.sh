@@ -6,6 +6,8 @@
 # --brief it goes to <build-dir>.build.log instead, and only its progress is
 # shown on the standard error (the build's percentages, on one line), then on
 # failure the compiler's and make's messages and the path of the whole log.
+# A log that cannot be written (a checkout that the user may not write) is
+# named with the reason before anything is configured, and the status is 1.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 brief=no
@@ -17,6 +19,19 @@ dir="$1"
 shift
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p "$(dirname "$dir")"
+
+# writable <log> <what>: fails, saying why, when the log cannot be written;
+# an earlier run's log there is then not this run's. Appends nothing.
+writable() {
+  local reason
+  if reason="$( { : >>"$1"; } 2>&1 )"; then
+    return 0
+  fi
+  echo "build: cannot write the $2 $1: ${reason##*: }" >&2
+  exit 1
+}
+writable "$dir.configure.log" "configure log"
+[ $brief = no ] || writable "$dir.build.log" "build log"
 
 [ $brief = yes ] && echo "build: configuring $dir" >&2
 cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir.configure.log" 2>&1 \

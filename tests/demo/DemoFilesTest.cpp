@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -46,12 +47,6 @@ std::map<std::string, std::string> FilesOf(const fs::path& folder) {
   return files;
 }
 
-std::set<std::string> EntriesOf(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
 // Whether the process is gone, given a moment to go.
 bool Gone(pid_t pid) {
   for (int i = 0; i < 100; ++i) {
@@ -88,9 +83,11 @@ class DemoFilesTest : public ::testing::Test {
 
   // Puts a dot script on `tools` that notes its process number in `pids`,
   // then runs `body`.
-  void PutDot(const std::string& body) {
+  void PutDot(const std::string& body) { PutDotFile("#!/bin/sh\necho $$ >> '" + pids.string() + "'\n" + body); }
+  // Puts an executable file of these bytes on `tools` as dot.
+  void PutDotFile(const std::string& bytes) {
     fs::create_directories(tools);
-    std::ofstream(tools / "dot") << "#!/bin/sh\necho $$ >> '" << pids.string() << "'\n" << body;
+    std::ofstream(tools / "dot", std::ios::binary) << bytes;
     fs::permissions(tools / "dot", fs::perms::owner_all);
   }
   // Whether a dot started within 10 s.
@@ -197,37 +194,47 @@ TEST_F(DemoFilesTest, ADotThatHangsIsStoppedWithTheRun) {
     for (pid_t pid = 0; started >> pid; ++dots) EXPECT_TRUE(Gone(pid)) << "dot " << pid << " lives on";
     EXPECT_EQ(dots, c.signal ? 1 : 2) << "one dot per rendering until the signal";
     const std::map<std::string, std::string> files = FilesOf(output);
-    for (const char* name : {"type-graph.svg", "type-graph.png", "memory-table.txt", "DeviceMemLog.csv"}) {
+    for (const char* name : {"memory-table.txt", "DeviceMemLog.csv"}) {
       EXPECT_EQ(files.at(name), Earlier(name)) << name;
     }
     if (c.signal) {
-      EXPECT_EQ(files.at("type-graph.dot"), Earlier("type-graph.dot"));
+      for (const char* name : {"type-graph.dot", "type-graph.svg", "type-graph.png"}) {
+        EXPECT_EQ(files.at(name), Earlier(name)) << name;
+      }
+      EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
     } else {
       EXPECT_EQ(files.at("type-graph.dot").rfind("digraph \"Type Graph\" {\r\n", 0), 0u) << "the graph is kept";
       EXPECT_FALSE(Contains(Summary(run.out), "type-graph.svg")) << run.out;
+      EXPECT_EQ(EntriesOf(output), std::set<std::string>({"memory-table.txt", "memory-report.tsv", "type-graph.dot",
+                                                          "DeviceMemLog.csv"}))
+          << "no rendering of the earlier graph is left beside the new one, nor anything else";
     }
-    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
   }
 }
 
-// A dot that fails, crashes or makes nothing: each rendering is named with
-// the file it would have made and why it is not there, the graph itself is
-// kept, and the earlier renderings stay as they were.
+// A dot that fails, crashes, makes nothing or cannot even start: each
+// rendering is named with the file it would have made and why it is not
+// there, the system's reason for a dot that cannot start; the graph itself
+// is kept, and no rendering of the earlier graph is left beside it.
 TEST_F(DemoFilesTest, ADotThatFailsIsNamedWithItsReason) {
   const fs::path output = folder / "out";
+  const std::string cannotRun = ": cannot run " + (tools / "dot").string() + ": ";
   struct Case {
     const char* name;
-    const char* script;  // the body of the dot on PATH
+    std::string file;    // the dot on PATH
     std::string reason;  // what is said of each rendering after its file
   };
   const Case cases[] = {
-      {"exits with 3", "echo 'dot: broken' >&2\nexit 3\n", ": it exited with status 3"},
-      {"ends by a signal", "kill -TERM $$\n", ": it was ended by signal 15 (" + std::string(strsignal(SIGTERM)) + ")"},
-      {"succeeds without writing", "exit 0\n", ": dot wrote nothing there"},
+      {"exits with 3", "#!/bin/sh\necho 'dot: broken' >&2\nexit 3\n", ": it exited with status 3"},
+      {"ends by a signal", "#!/bin/sh\nkill -TERM $$\n",
+       ": it was ended by signal 15 (" + std::string(strsignal(SIGTERM)) + ")"},
+      {"succeeds without writing", "#!/bin/sh\nexit 0\n", ": dot wrote nothing there"},
+      {"cannot start: not a program", "not a program\n", cannotRun + std::strerror(ENOEXEC)},
+      {"cannot start: its interpreter is missing", "#!/no/such/interpreter\n", cannotRun + std::strerror(ENOENT)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    PutDot(c.script);
+    PutDotFile(c.file);
     const Finished run = DemoProcess(folder.Path(), GraphRun(output)).Wait();
     EXPECT_EQ(run.status, 1);
     for (const char* format : {"svg", "png"}) {
@@ -235,11 +242,185 @@ TEST_F(DemoFilesTest, ADotThatFailsIsNamedWithItsReason) {
       EXPECT_TRUE(Contains(run.err, std::string("qdu-demo: dot could not render the type graph as ") + format +
                                         " into " + file + c.reason + "\n"))
           << run.err;
-      EXPECT_EQ(ReadBytes(file), Earlier(fs::path(file).filename().string()));
     }
     EXPECT_EQ(ReadBytes(output / "type-graph.dot").rfind("digraph \"Type Graph\" {\r\n", 0), 0u) << "the graph is kept";
-    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>({"memory-table.txt", "memory-report.tsv", "type-graph.dot",
+                                                        "DeviceMemLog.csv"}))
+        << "no rendering of the earlier graph is left beside the new one, nor anything else";
   }
+}
+
+// Interruptions at many moments of a short run, SIGINT to its group as a
+// Ctrl-C, SIGTERM and SIGHUP to the demo alone: the run ends by the signal or
+// goes to its end, and either way says nothing on the standard error. A
+// message would be a failure that the interruption itself caused, such as a
+// file that the cleanup took from under a step. The dot on PATH renders at
+// once, so that most of a run is work in its staging folder.
+TEST_F(DemoFilesTest, AnInterruptionAtAnyMomentReportsNoFailureOfItsOwn) {
+  PutDotFile("#!/bin/sh\ncat \"$4\" > \"$3\"\n");
+  const fs::path output = folder / "out";
+  const Environment env = {{"PATH", tools.string() + ":/usr/bin:/bin"}};
+  const Launch launch{{"-n", "40", "-o", output.string()}, env, {}};
+  auto took = std::chrono::steady_clock::duration::max();
+  for (int i = 0; i < 3; ++i) {
+    fs::remove_all(output);
+    const auto start = std::chrono::steady_clock::now();
+    const Finished whole = DemoProcess(folder.Path(), launch).Wait();
+    took = std::min(took, std::chrono::steady_clock::now() - start);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_EQ(whole.err, "");
+  }
+
+  struct Sent {
+    int signal;
+    bool group;
+  };
+  const Sent sent[] = {{SIGINT, true}, {SIGTERM, false}, {SIGHUP, false}};
+  constexpr int kMoments = 240;
+  int interrupted = 0;
+  for (int i = 0; i < kMoments; ++i) {
+    const Sent& signal = sent[i % 3];
+    const auto delay = took * (i + 1) / (kMoments + 1);
+    SCOPED_TRACE(std::string(strsignal(signal.signal)) + " after " +
+                 std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(delay).count()) + " us");
+    fs::remove_all(output);
+    DemoProcess demo(folder.Path(), launch);
+    std::this_thread::sleep_for(delay);
+    demo.Signal(signal.signal, signal.group);
+    const Finished run = demo.Wait(std::chrono::seconds(30));
+    ASSERT_FALSE(run.timedOut) << run.err;
+    if (run.signal != 0) {
+      EXPECT_EQ(run.signal, signal.signal);
+      ++interrupted;
+    } else {
+      EXPECT_EQ(run.status, 0);
+    }
+    EXPECT_EQ(run.err, "") << "status " << run.status << ", signal " << run.signal;
+    for (const std::string& name : EntriesOf(output)) {
+      EXPECT_NE(std::find(kFiles.begin(), kFiles.end(), name), kFiles.end()) << name << " is left";
+    }
+  }
+  // The runs may be quicker than the ones that timed them, when the machine
+  // is less busy: a quarter is enough to show that the signals met the runs.
+  EXPECT_GT(interrupted, kMoments / 4) << "the signals came after the runs' end";
+}
+
+// A run killed outright (SIGKILL) while dot renders cannot clean up: the
+// files that it had finished are already in place, the others are the
+// earlier run's, its staging folder is left, and its dot dies with it.
+TEST_F(DemoFilesTest, ARunKilledOutrightLeavesWhatItHadFinishedAndNoDot) {
+  PutDot("trap '' INT TERM HUP\nexec sleep 600\n");
+  const fs::path output = folder / "out";
+  PutEarlierFiles(output);
+  DemoProcess demo(folder.Path(),
+                   {{"-n", "40", "-o", output.string()}, {{"PATH", tools.string() + ":/usr/bin:/bin"}}, {}});
+  ASSERT_TRUE(DotStarted()) << "dot never ran";
+  demo.Signal(SIGKILL, false);
+  const Finished run = demo.Wait(std::chrono::seconds(30));
+  EXPECT_EQ(run.signal, SIGKILL);
+  const pid_t dot = std::stoi(ReadBytes(pids));
+  EXPECT_TRUE(EndsWithin(dot, std::chrono::milliseconds(1000))) << "dot lives on";
+  ::kill(dot, SIGKILL);
+
+  const std::map<std::string, std::string> files = FilesOf(output);
+  for (const char* name : {"memory-table.txt", "memory-report.tsv"}) {
+    EXPECT_EQ(files.at(name).rfind("Total\t", 0), 0u) << name << " is this run's";
+  }
+  for (const char* name : {"type-graph.dot", "type-graph.svg", "type-graph.png", "DeviceMemLog.csv"}) {
+    EXPECT_EQ(files.at(name), Earlier(name)) << name;
+  }
+  std::set<std::string> left = EntriesOf(output);
+  for (const std::string& name : kFiles) left.erase(name);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(left.begin()->rfind(".qdu-demo-", 0), 0u) << *left.begin();
+  EXPECT_EQ(left.begin()->size(), std::string(".qdu-demo-XXXXXX").size()) << *left.begin();
+}
+
+// A dot that starts a helper of its own, which ignores the interruptions:
+// the demo stops dot's whole process group, whether dot is stopped at its
+// time limit, by an interruption, or ends by itself and leaves its helper
+// behind, which then writes nothing more into the run's files.
+TEST_F(DemoFilesTest, WhatDotStartedEndsWithIt) {
+  const fs::path helpers = folder / "helper-pids";
+  const std::string startHelper = "sh -c \"trap '' INT TERM HUP; exec sleep 600\" </dev/null >/dev/null 2>&1 &\n"
+                                  "echo $! >> '" +
+                                  helpers.string() + "'\n";
+  struct Case {
+    const char* name;
+    std::string then;  // what dot does after it started its helper
+    const char* timeout;
+    int signal;  // sent to the demo alone once a helper runs
+    int status;  // when no signal ends the run
+  };
+  const Case cases[] = {
+      {"dot hangs until its time limit of 1 s", "exec sleep 600\n", "1", 0, 1},
+      {"dot hangs and the demo gets SIGTERM", "exec sleep 600\n", "60", SIGTERM, 0},
+      {"dot renders and ends, its helper left running", "echo rendered > \"$3\"\n", "60", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(helpers);
+    PutDot(startHelper + c.then);
+    const fs::path output = folder / "out";
+    DemoProcess demo(folder.Path(), GraphRun(output, {{"QDU_DEMO_DOT_TIMEOUT", c.timeout}}));
+    if (c.signal) {
+      for (int i = 0; i < 1000 && ReadBytes(helpers).empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_FALSE(ReadBytes(helpers).empty()) << "no helper ran";
+      demo.Signal(c.signal, false);
+    }
+    const Finished run = demo.Wait(std::chrono::seconds(30));
+    ASSERT_FALSE(run.timedOut) << run.err;
+    if (c.signal) {
+      EXPECT_EQ(run.signal, c.signal) << run.err;
+    } else {
+      EXPECT_EQ(run.status, c.status) << run.err;
+    }
+    std::istringstream started(ReadBytes(helpers));
+    int count = 0;
+    for (pid_t pid = 0; started >> pid; ++count) {
+      EXPECT_TRUE(EndsWithin(pid, std::chrono::milliseconds(1000))) << "dot's helper " << pid << " lives on";
+      ::kill(pid, SIGKILL);
+    }
+    EXPECT_EQ(count, c.signal ? 1 : 2) << "a helper per dot";
+  }
+}
+
+// A dot that renders one format and fails at the other: the rendering made
+// is kept with the graph, and no earlier one is left in the other's place.
+TEST_F(DemoFilesTest, ARenderingThatFailsAloneLeavesNoEarlierOneInItsPlace) {
+  PutDot("[ \"$1\" = -Tpng ] && exit 3\necho rendered > \"$3\"\n");
+  const fs::path output = folder / "out";
+  const Finished run = DemoProcess(folder.Path(), GraphRun(output)).Wait();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "qdu-demo: dot could not render the type graph as png into " +
+                         (output / "type-graph.png").string() + ": it exited with status 3\n");
+  EXPECT_EQ(ReadBytes(output / "type-graph.svg"), "rendered\n");
+  EXPECT_FALSE(fs::exists(output / "type-graph.png"));
+  EXPECT_TRUE(Contains(Summary(run.out), " type-graph.svg ")) << run.out;
+}
+
+// An earlier rendering that cannot be removed, here a folder of that name:
+// this run's graph is not put beside it, and the earlier graph stays with
+// the renderings it had.
+TEST_F(DemoFilesTest, AnEarlierRenderingThatCannotBeRemovedKeepsTheNewGraphOut) {
+  PutDot("echo rendered > \"$3\"\n");
+  const fs::path output = folder / "out";
+  const Launch launch = GraphRun(output);
+  fs::remove(output / "type-graph.svg");
+  fs::create_directories(output / "type-graph.svg");
+  std::ofstream(output / "type-graph.svg" / "inside") << "a file";
+  const Finished run = DemoProcess(folder.Path(), launch).Wait();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "qdu-demo: could not remove " + (output / "type-graph.svg").string() +
+                         ", a rendering of an earlier graph: " + std::strerror(EISDIR) +
+                         "; this run's type graph is not kept beside it\n");
+  EXPECT_EQ(ReadBytes(output / "type-graph.dot"), Earlier("type-graph.dot"));
+  EXPECT_EQ(ReadBytes(output / "type-graph.png"), Earlier("type-graph.png"));
+  EXPECT_TRUE(fs::exists(output / "type-graph.svg" / "inside"));
+  EXPECT_FALSE(Contains(Summary(run.out), "type-graph")) << run.out;
+  EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
 }
 
 // A signal that the demo was started to ignore, as nohup ignores SIGHUP and

@@ -2,7 +2,7 @@
 // process group of its own (which a test signals as a terminal's Ctrl-C
 // signals the job), started in a folder, its standard output and error read
 // through pipes (a file size limit that a test sets on it leaves pipes
-// alone).
+// alone), or its standard output a pipe that no one reads.
 #pragma once
 
 #include <fcntl.h>
@@ -17,7 +17,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -34,6 +36,7 @@ struct Launch {
   std::vector<std::string> args;  // after the program's path
   Environment env;
   std::vector<std::string> through;  // a program with its arguments that runs the demo (setpriv, prlimit)
+  bool outputUnread = false;         // the standard output a pipe whose reading end is closed, as after `| head`
 };
 
 struct Finished {
@@ -49,6 +52,37 @@ inline bool Contains(const std::string& text, const std::string& part) { return 
 // Whether any process of the group still lives (a zombie that no one waits
 // for counts, as it holds its place).
 inline bool GroupLives(pid_t group) { return ::kill(-group, 0) == 0 || errno != ESRCH; }
+
+// The names in a folder; none when there is no folder.
+inline std::set<std::string> EntriesOf(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Whether the process has ended: gone, or a zombie that its parent (for an
+// orphan, the system's first process) has not reaped yet.
+inline bool Ended(pid_t pid) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t paren = line.rfind(')');  // the state follows the program's name, which may hold blanks
+  return paren != std::string::npos && paren + 2 < line.size() && (line[paren + 2] == 'Z' || line[paren + 2] == 'X');
+}
+
+// Whether the process ends within `limit`.
+inline bool EndsWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!Ended(pid)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
 
 class DemoProcess {
  public:
@@ -79,6 +113,10 @@ class DemoProcess {
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) {
       ADD_FAILURE() << "no pipe: " << std::strerror(errno);
       return;
+    }
+    if (launch.outputUnread) {
+      ::close(out[0]);  // before the demo starts, so that none of its writes finds a reader
+      out[0] = -1;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -191,15 +193,22 @@ TEST_F(DemoCommandTest, RunsOnlyThePartsAskedFor) {
   }
 }
 
+// Without dot the graph part still does its work, the graph, and says on the
+// standard error what it did not render. An earlier run's renderings, of
+// another graph, are not left beside it.
 TEST_F(DemoCommandTest, WithoutDotOnPathWritesTheGraphAndSaysItWasNotRendered) {
   const fs::path empty = folder / "no-tools";
   fs::create_directories(empty);
   const fs::path output = folder / "out";
+  fs::create_directories(output);
+  for (const char* name : {"type-graph.svg", "type-graph.png"}) std::ofstream(output / name) << "an earlier graph";
   const Finished run =
       RunDemo(folder.Path(), {"-n", "40", "-p", "graph", "-o", output.string()}, {{"PATH", empty.string()}});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(Contains(run.out, "dot is not on PATH")) << run.out;
-  EXPECT_TRUE(fs::exists(output / "type-graph.dot"));
+  EXPECT_EQ(run.err, "qdu-demo: Graphviz's dot is not on PATH, so the type graph was not rendered as svg or png: "
+                     "install the Debian package graphviz, or render " +
+                         (output / "type-graph.dot").string() + " yourself\n");
+  EXPECT_EQ(ReadBytes(output / "type-graph.dot").rfind("digraph \"Type Graph\" {\r\n", 0), 0u);
   EXPECT_FALSE(fs::exists(output / "type-graph.svg"));
   EXPECT_FALSE(fs::exists(output / "type-graph.png"));
 }
@@ -208,7 +217,8 @@ TEST_F(DemoCommandTest, HelpListsTheOptionsAndParts) {
   const Finished run = RunDemo(folder.Path(), {"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("Usage: qdu-demo [options]", 0), 0u) << run.out;
-  for (const char* word : {"--size N", "--output DIR", "--parts LIST", "--help", "walk", "graph", "log"}) {
+  for (const char* word : {"--size N", "--output DIR", "--parts LIST", "--help", "walk", "graph", "log",
+                           "1 when", "the standard output cannot be written", "2 for a bad option"}) {
     EXPECT_TRUE(Contains(run.out, word)) << word;
   }
   EXPECT_EQ(run.err, "");
@@ -231,6 +241,9 @@ TEST_F(DemoCommandTest, ABadCommandLineIsRefusedWithItsReason) {
       {{"-n", "-5"}, "not '-5'"},
       {{"-n", "1e6"}, "not '1e6'"},
       {{"-n", "99999999999999999999999"}, "not '99999999999999999999999'"},
+      // 2^64 + 1 and 2^64 + 40, which would wrap to sizes that are allowed.
+      {{"-n", "18446744073709551617"}, "not '18446744073709551617'"},
+      {{"-n", "18446744073709551656"}, "not '18446744073709551656'"},
       {{"--output="}, "the output folder must not be empty"},
       {{"--parts", "walk,browse"}, "unknown part 'browse' in 'walk,browse'"},
       {{"--parts="}, "unknown part ''"},
@@ -253,17 +266,25 @@ TEST_F(DemoCommandTest, ABadCommandLineIsRefusedWithItsReason) {
 TEST_F(DemoCommandTest, AnOutputFolderThatCannotBeCreatedIsRefused) {
   const fs::path file = folder / "a-file";
   { std::ofstream(file) << "not a folder"; }
+  const fs::path loop = folder / "loop";
+  fs::create_symlink("loop", loop);
   struct Case {
     fs::path output;
-    const char* reason;
+    std::string reason;
+    std::vector<std::string> through;
   };
   const Case cases[] = {
-      {file / "out", "cannot create the output folder"},
-      {file, "exists and is not a folder"},
+      {file / "out", "cannot create the output folder", {}},
+      {file, "exists and is not a folder", {}},
+      {loop / "out", "cannot create the output folder '" + (loop / "out").string() + "': " + std::strerror(ELOOP), {}},
+      // Run in a folder that was removed: a relative path leads nowhere.
+      {"out",
+       "cannot create the output folder 'out': " + std::string(std::strerror(ENOENT)),
+       {"/bin/sh", "-c", "mkdir gone && cd gone && rmdir ../gone && exec \"$@\"", "sh"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output.string());
-    const Finished run = RunDemo(folder.Path(), {"-n", "40", "-o", c.output.string()});
+    const Finished run = DemoProcess(folder.Path(), {{"-n", "40", "-o", c.output.string()}, {}, c.through}).Wait();
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Contains(run.err, "qdu-demo: ")) << run.err;
     EXPECT_TRUE(Contains(run.err, c.reason)) << run.err;
@@ -309,10 +330,15 @@ TEST_F(DemoCommandTest, ASizeIsReadAsAWholeNumberWithAnyLeadingZeros) {
 }
 
 // QDU_DEMO_DOT_TIMEOUT: a limit of any number of seconds, however large, lets
-// dot finish; a value that is not a number of seconds is refused before any
-// part runs, like a bad option; an empty one is no setting.
+// a dot that takes more than the least of them finish; a value that is not a
+// number of seconds is refused before any part runs, like a bad option; an
+// empty one is no setting.
 TEST_F(DemoCommandTest, TheLimitForDotIsAWholeNumberOfSeconds) {
   if (::access("/usr/bin/dot", X_OK) != 0) GTEST_SKIP() << "needs Graphviz's dot";
+  const fs::path tools = folder / "tools";
+  fs::create_directories(tools);
+  std::ofstream(tools / "dot") << "#!/bin/sh\nsleep 1.2\nexec /usr/bin/dot \"$@\"\n";
+  fs::permissions(tools / "dot", fs::perms::owner_all);
   struct Case {
     const char* value;
     bool accepted;
@@ -321,6 +347,9 @@ TEST_F(DemoCommandTest, TheLimitForDotIsAWholeNumberOfSeconds) {
       {"60", true},
       {"9223372036854775807", true},
       {"99999999999999999999", true},
+      // 2^64 and 2^64 + 1, which would wrap to 0 and to a limit of 1 s.
+      {"18446744073709551616", true},
+      {"18446744073709551617", true},
       {"", true},
       {"abc", false},
       {"0", false},
@@ -333,7 +362,7 @@ TEST_F(DemoCommandTest, TheLimitForDotIsAWholeNumberOfSeconds) {
     const fs::path output = folder / "out";
     fs::remove_all(output);
     const Finished run = RunDemo(folder.Path(), {"-n", "40", "-p", "graph", "-o", output.string()},
-                                 {{"QDU_DEMO_DOT_TIMEOUT", c.value}, {"PATH", "/usr/bin:/bin"}});
+                                 {{"QDU_DEMO_DOT_TIMEOUT", c.value}, {"PATH", tools.string() + ":/usr/bin:/bin"}});
     if (c.accepted) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
@@ -343,26 +372,77 @@ TEST_F(DemoCommandTest, TheLimitForDotIsAWholeNumberOfSeconds) {
       EXPECT_EQ(run.err, std::string("qdu-demo: QDU_DEMO_DOT_TIMEOUT must be a whole number of seconds from 1, not '") +
                              c.value + "'\n");
       EXPECT_EQ(run.out, "");
-      EXPECT_TRUE(folder.Empty()) << "no part ran";
+      EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"tools"}) << "no part ran";
     }
   }
 }
 
 // The table and the list of files go to the standard output: when that
-// cannot be written (a full disk), the run did not do its work, and says so.
+// cannot be written (a full disk, a pipe that no one reads), the run did not
+// do its work, and says so. It ends as any run ends: what it wrote is in
+// place, and its staging folder is gone. The log part writes to the
+// standard output before its files are in place.
 TEST_F(DemoCommandTest, AStandardOutputThatCannotBeWrittenIsAFailure) {
-  const std::string noSpace = std::strerror(ENOSPC);
+  struct Lost {
+    const char* name;
+    std::vector<std::string> through;
+    bool unread;
+    int error;
+  };
+  const Lost losses[] = {
+      {"a full disk", {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"}, false, ENOSPC},
+      {"a pipe that no one reads", {}, true, EPIPE},
+  };
+  const fs::path output = folder / "out";
   const std::vector<std::vector<std::string>> commands = {
-      {"-n", "40", "-p", "walk", "-o", (folder / "out").string()},
+      {"-n", "40", "-p", "walk,log", "-o", output.string()},
       {"--help"},
   };
-  for (const auto& args : commands) {
-    SCOPED_TRACE(args.front());
-    const Finished run =
-        DemoProcess(folder.Path(), {args, {}, {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"}}).Wait();
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "qdu-demo: could not write the standard output: " + noSpace + "\n");
+  for (const Lost& lost : losses) {
+    for (const auto& args : commands) {
+      SCOPED_TRACE(std::string(lost.name) + ", " + args.front());
+      fs::remove_all(output);
+      Launch launch{args, {}, lost.through};
+      launch.outputUnread = lost.unread;
+      const Finished run = DemoProcess(folder.Path(), launch).Wait();
+      EXPECT_EQ(run.status, 1) << "signal " << run.signal;
+      EXPECT_EQ(run.err, "qdu-demo: could not write the standard output: " + std::string(std::strerror(lost.error)) +
+                             "\n");
+      if (args.front() != "--help") {
+        EXPECT_EQ(EntriesOf(output),
+                  (std::set<std::string>{"memory-table.txt", "memory-report.tsv", "DeviceMemLog.csv"}));
+      }
+    }
   }
+}
+
+// The output folder's path goes as the system goes along it, a name at a
+// time: after a symbolic link, ".." is the parent of the link's target. The
+// folder is where realpath, which we did not write, says it is.
+TEST_F(DemoCommandTest, TheOutputFolderIsWhereTheSystemResolvesItsPath) {
+  fs::create_directories(folder / "a" / "b");
+  fs::create_symlink("a/b", folder / "link");
+  for (const char* output : {"link/../out", "link/out", "link/.."}) {
+    SCOPED_TRACE(output);
+    std::string resolved;
+    {
+      const std::string command = "cd '" + folder.Path().string() + "' && realpath -m -- '" + output + "'";
+      std::FILE* realpath = ::popen(command.c_str(), "r");
+      ASSERT_TRUE(realpath);
+      char line[4096];
+      if (std::fgets(line, sizeof line, realpath)) resolved = line;
+      ASSERT_EQ(::pclose(realpath), 0) << "realpath failed";
+      ASSERT_FALSE(resolved.empty());
+      resolved.pop_back();  // its line end
+    }
+    const Finished run = RunDemo(folder.Path(), {"-n", "40", "-p", "walk", "-o", output});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadBytes(fs::path(resolved) / "memory-table.txt").rfind("Total\t", 0), 0u) << resolved;
+    EXPECT_TRUE(Contains(run.out, "Wrote to the output folder " + resolved + ":\n")) << run.out;
+    fs::remove(fs::path(resolved) / "memory-table.txt");
+    fs::remove(fs::path(resolved) / "memory-report.tsv");
+  }
+  EXPECT_FALSE(fs::exists(folder / "out")) << "where the text alone leads";
 }
 
 // The library takes its paths as wide text, into which only UTF-8 file names
