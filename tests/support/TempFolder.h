@@ -1,5 +1,7 @@
 // A fresh folder under the system's temporary folder for the files a test
-// writes, removed with everything in it when the test ends.
+// writes, removed with everything in it when the test ends. Its path is the
+// one the system resolves (a TMPDIR through a symbolic link), as the paths
+// that programs print are.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +18,8 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix = "qdu-test") {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data())) mPath = pattern;
+    std::error_code error;
+    if (::mkdtemp(pattern.data())) mPath = std::filesystem::canonical(pattern, error);
     EXPECT_FALSE(mPath.empty()) << "cannot create a folder like " << pattern;
   }
   ~TempFolder() {
