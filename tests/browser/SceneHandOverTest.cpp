@@ -476,6 +476,13 @@ struct Session : Scene {
     }
   }
   DialogDriver& D(int i) { return dialogs[static_cast<std::size_t>(i)]; }
+  // The first dialog on the root, opened, and the second on the r that the
+  // opening made.
+  void SecondOnR() {
+    D(0).Open(root, &host);
+    Expand(D(0).tree, D(0).RootItem());
+    D(1).Open(&D(0).NodeOf(At(0, {0})), &host);
+  }
   HTREEITEM At(int i, std::initializer_list<std::size_t> path) {
     HTREEITEM item = D(i).RootItem();
     for (std::size_t each : path) item = D(i).ChildItem(item, each);
@@ -504,7 +511,7 @@ struct Session : Scene {
 
 using Step = std::function<void(Session&)>;
 
-// Host sessions that the earlier bookkeeping got wrong, each run twice: as
+// Host sessions that the dialogs' bookkeeping got wrong, each run twice: as
 // the allocator hands out addresses, and with every freed block handed out
 // again at once (which AddressSanitizer's quarantine otherwise prevents), so
 // that a node or row made later lies where a freed one lay. After each step
@@ -577,9 +584,7 @@ TEST(SceneHandOverTest, HostSessions) {
        L"World",
        {
            [](Session& s) {
-             s.D(0).Open(s.root, &s.host);
-             Expand(s.D(0).tree, s.D(0).RootItem());
-             s.D(1).Open(&s.D(0).NodeOf(s.At(0, {0})), &s.host);  // r
+             s.SecondOnR();
              Select(s.D(0).tree, s.At(0, {0}));
              Select(s.D(1).tree, s.D(1).RootItem());
              EXPECT_EQ(ListRowCount(s.D(1).list), 11);
@@ -618,6 +623,48 @@ TEST(SceneHandOverTest, HostSessions) {
            [](Session& s) { OpenAllAndCheck(s.D(1)); },
            [](Session& s) { s.D(1).dialog.reset(); },
            [](Session& s) { OpenAllAndCheck(s.D(2)); },
+       }},
+      {"the host assigns to its root, opened, while a second dialog holds a node that the opening made",
+       L"World",
+       {
+           [](Session& s) { s.SecondOnR(); },
+           [](Session& s) {  // a root over the scene that lists nothing yet
+             SceneNode fresh(nullptr);
+             SetUpRoot(fresh, s.scene);
+             fresh.Name(s.root->Name());
+             *s.root = fresh;
+             s.Rebuild(s.D(0));
+           },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+           [](Session& s) { s.D(0).dialog.reset(); },
+           [](Session& s) { s.D(1).dialog.reset(); },
+       }},
+      {"the host assigns to a node of its own below the root, opened, then deletes it, while a second dialog holds "
+       "a node that the opening made",
+       L"World",
+       {
+           [](Session& s) {
+             auto* cell = new SceneNode(s.root);
+             cell->Name(Qel::Objects::Intern(L"Host's cell"));
+             cell->QelEntity(&s.scene.c);
+             cell->WorldIterator(s.scene.c.WorldIterator());
+             s.root->AddChild(cell);
+             s.D(0).Open(s.root, &s.host);
+             Expand(s.D(0).tree, s.D(0).RootItem());
+             Expand(s.D(0).tree, s.At(0, {0}));
+             s.D(1).Open(&s.D(0).NodeOf(s.At(0, {0, 0})), &s.host);  // the g made below the host's cell
+           },
+           [](Session& s) {
+             SceneNode& cell = s.D(0).NodeOf(s.At(0, {0}));
+             SceneNode emptied(nullptr);
+             emptied.Name(cell.Name());
+             emptied.QelEntity(&s.scene.c);
+             cell = emptied;
+             s.Rebuild(s.D(0));
+           },
+           [](Session& s) { s.HostDeletes(*s.root, s.root->Children().mData[0]); },
+           [](Session& s) { s.D(1).dialog.reset(); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
        }},
   };
   Qel::Devices::Sys::mDrawManager->ClearDrawnBoxes();
