@@ -32,7 +32,8 @@
 // delete it at a view switch or when they are destroyed, and take it out of
 // no other list.
 // Everything runs on the thread of the browser dialog; nothing is locked,
-// and a node or row that no dialog holds touches nothing shared.
+// and a node or row that no dialog holds, and in whose list no node lives
+// that a dialog's opening made, touches nothing shared.
 #pragma once
 
 #include <cstdint>

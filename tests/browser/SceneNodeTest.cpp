@@ -275,26 +275,7 @@ TEST_F(SceneNodeTest, AHostDeletesWhatItsOwnExpandChildMadeOnce) {
 // touch: two threads each make, copy and delete trees of their own at once
 // (ThreadSanitizer reads this run).
 TEST(SceneNodeThreadsTest, NodesOfTwoThreadsShareNothing) {
-  auto work = [] {
-    // Plain nodes of the stand-in: the counted iterators count in statics.
-    Qel::Objects::ISpatialNode world;
-    Qel::Graphics::ARenderNode r;
-    Qel::Graphics::ISpatialCell c;
-    Qel::Graphics::GeometryNode g;
-    world.AddSpatialChild(&r);
-    world.AddSpatialChild(&c);
-    c.AddSpatialChild(&g);
-    for (int round = 0; round < 50; ++round) {
-      SceneNode root(nullptr);
-      root.Name(Qel::Objects::Intern(L"World"));
-      root.QelEntity(&world);
-      root.WorldIterator(world.WorldIterator());
-      root.ExpandChild(root.WorldIterator(), round % 2 == 0);
-      SceneNode copy(root);
-      copy.RemoveChild(copy.Children().mData[0]);
-      DeleteMadeBelow(root);
-    }
-  };
+  auto work = [] { MakeNodesOfItsOwn(50); };
   std::thread other(work);
   work();
   other.join();
