@@ -13,10 +13,17 @@
 //     the last one to let go deletes it, with the rows it lists if an opening
 //     made it (not the rows of a host's root), and takes it out of the child
 //     list of the node it was made under. A count on the node says how many
-//     hold it; a node that no dialog has met costs nothing more.
+//     hold it; a node that no dialog has met costs nothing more. A root of
+//     the host's need not leave the host's lists when it goes: the host takes
+//     it out of them before it destroys the last dialog whose root it is.
 //   - Everything else is the host's to delete: what it makes, what
 //     ExpandChild makes at the host's own call, the rows it adds. A node's
-//     destructor deletes no child and no row.
+//     destructor deletes no child and no row. What the host lists in a node
+//     or row that a dialog made (a child it adds there or that its
+//     ExpandChild makes there, a nested row) does not go with it, and the
+//     dialogs may delete that node at any view switch: the host deletes such
+//     children and rows once every dialog is destroyed, without taking them
+//     out of a list.
 //   - A node holds its world iterator and releases it when it is replaced or
 //     the node is destroyed; copies hold the same iterator, which the last of
 //     them to let go releases.

@@ -123,11 +123,18 @@ struct BasicScene {
 // Rows as (name, value) pairs.
 using Rows = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// The rows of a list, each followed by its nested rows, as the property list
+// shows them.
+inline void AddRows(Rows& rows, const Qel::Utilities::SceneNode::AttributeList& list) {
+  for (int i = 0; i < list.mCount; ++i) {
+    rows.emplace_back(list.mData[i]->mName.ToChars(), list.mData[i]->mValue.ToChars());
+    AddRows(rows, list.mData[i]->mSubAttributes);
+  }
+}
+
 inline Rows RowsOf(Qel::Utilities::SceneNode& node) {
   Rows rows;
-  auto& attributes = node.Attributes();
-  for (int i = 0; i < attributes.mCount; ++i)
-    rows.emplace_back(attributes.mData[i]->mName.ToChars(), attributes.mData[i]->mValue.ToChars());
+  AddRows(rows, node.Attributes());
   return rows;
 }
 

@@ -483,6 +483,18 @@ struct Session : Scene {
     Expand(D(0).tree, D(0).RootItem());
     D(1).Open(&D(0).NodeOf(At(0, {0})), &host);
   }
+  // A node of the host's over the cell, first below the root, and the first
+  // dialog on the root, opened; answers the node.
+  SceneNode* FirstWithAHostsCell() {
+    auto* cell = new SceneNode(root);
+    cell->Name(Qel::Objects::Intern(L"Host's cell"));
+    cell->QelEntity(&scene.c);
+    cell->WorldIterator(scene.c.WorldIterator());
+    root->AddChild(cell);
+    D(0).Open(root, &host);
+    Expand(D(0).tree, D(0).RootItem());
+    return cell;
+  }
   HTREEITEM At(int i, std::initializer_list<std::size_t> path) {
     HTREEITEM item = D(i).RootItem();
     for (std::size_t each : path) item = D(i).ChildItem(item, each);
@@ -507,6 +519,10 @@ struct Session : Scene {
   }
 
   std::set<const void*> rowsMet;
+  // What the host made and listed in the dialogs' nodes, to delete at the
+  // end.
+  std::vector<SceneNode*> hostsNodes;
+  std::vector<Qel::Utilities::Attribute*> hostsRows;
 };
 
 using Step = std::function<void(Session&)>;
@@ -644,13 +660,7 @@ TEST(SceneHandOverTest, HostSessions) {
        L"World",
        {
            [](Session& s) {
-             auto* cell = new SceneNode(s.root);
-             cell->Name(Qel::Objects::Intern(L"Host's cell"));
-             cell->QelEntity(&s.scene.c);
-             cell->WorldIterator(s.scene.c.WorldIterator());
-             s.root->AddChild(cell);
-             s.D(0).Open(s.root, &s.host);
-             Expand(s.D(0).tree, s.D(0).RootItem());
+             s.FirstWithAHostsCell();
              Expand(s.D(0).tree, s.At(0, {0}));
              s.D(1).Open(&s.D(0).NodeOf(s.At(0, {0, 0})), &s.host);  // the g made below the host's cell
            },
@@ -664,6 +674,55 @@ TEST(SceneHandOverTest, HostSessions) {
            },
            [](Session& s) { s.HostDeletes(*s.root, s.root->Children().mData[0]); },
            [](Session& s) { s.D(1).dialog.reset(); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+       }},
+      {"the host's own ExpandChild on a cell that a dialog made and a nested row it adds there, deleted once every "
+       "dialog is gone",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(0).Open(s.root, &s.host);
+             s.D(0).ClickRadio(kSpatial);
+             Expand(s.D(0).tree, s.D(0).RootItem());
+             SceneNode& cell = s.D(0).NodeOf(s.At(0, {1}));
+             cell.ExpandChild(cell.WorldIterator(), false);  // the host's g and s
+             s.hostsNodes.assign(cell.Children().mData, cell.Children().mData + cell.ChildCount());
+             auto* nested = new Qel::Utilities::Attribute(*cell.Attributes().mData[0]);
+             nested->mName = L"Host's row";
+             cell.Attributes().mData[2]->mSubAttributes.Add(nested);  // below "World Box"
+             s.hostsRows.push_back(nested);
+             s.D(1).Open(&cell, &s.host);
+           },
+           [](Session& s) {
+             Expand(s.D(0).tree, s.At(0, {1}));  // the host's g and s, then the dialog's
+             EXPECT_EQ(s.D(0).TextsUnder(s.At(0, {1})),
+                       Labels({&s.scene.g, &s.scene.s, &s.scene.g, &s.scene.s}));
+             Expand(s.D(0).tree, s.At(0, {1, 0}));
+             Select(s.D(1).tree, s.D(1).RootItem());
+             EXPECT_EQ(s.D(1).ListRows().at(3).first, L"Host's row");
+           },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) { OpenAllAndCheck(s.D(1)); },
+           [](Session& s) { s.Rebuild(s.D(1)); },
+           [](Session& s) {
+             s.DestroyAll();
+             for (SceneNode* node : s.hostsNodes) DeleteWithRows(node);
+             for (Qel::Utilities::Attribute* row : s.hostsRows) delete row;
+           },
+       }},
+      {"a node of the host's below the root, a second dialog's root, which the host takes out of the root before "
+       "the second goes",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(1).Open(s.FirstWithAHostsCell(), &s.host);
+             Expand(s.D(1).tree, s.D(1).RootItem());
+           },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) {
+             s.root->RemoveChild(&s.D(1).NodeOf(s.D(1).RootItem()));
+             s.D(1).dialog.reset();
+           },
            [](Session& s) { OpenAllAndCheck(s.D(0)); },
        }},
   };
