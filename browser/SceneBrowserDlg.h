@@ -17,9 +17,11 @@
 //
 // While a node with a spatial node is selected the host can draw that node's
 // world box by calling, from its render loop, the member that DrawBoxCB()
-// hands out; the dialog calls the host's render callback whenever the
-// selection changes. Closing the dialog sends WM_USER + 5 (wParam 5,
-// lParam 0) to the parent window.
+// hands out; the dialog calls the host's render callback whenever the tree
+// reports a change of selection (not when the selection goes with items
+// that a deletion or a view switch takes away: the list then empties, and
+// the host's next frame draws no box). Closing the dialog sends WM_USER + 5
+// (wParam 5, lParam 0) to the parent window.
 //
 // Everything, the callbacks and the destructor included, runs on the thread
 // that owns the dialog window.

@@ -50,12 +50,20 @@ void SceneHolds::LetGo(std::vector<SceneNode*> nodes) {
   }
   std::sort(makers.begin(), makers.end());
   makers.erase(std::unique(makers.begin(), makers.end()), makers.end());
+  // A maker left with nothing that an opening made there is as one that no
+  // dialog has met.
   for (SceneNode* maker : makers) {
     SceneNode::NodeList& children = maker->mChildren;
     int kept = 0;
-    for (int i = 0; i < children.mCount; ++i)
-      if (children.mData[i]->mHolds != kGoing) children.mData[kept++] = children.mData[i];
+    bool madeHere = false;
+    for (int i = 0; i < children.mCount; ++i) {
+      SceneNode* child = children.mData[i];
+      if (child->mHolds == kGoing) continue;
+      children.mData[kept++] = child;
+      madeHere |= child->mKeeper == Keeper::kDialogMade && child->mParent == maker;
+    }
     children.mCount = kept;
+    maker->mMadeHere = madeHere;
   }
   // Every list is whole before anything goes: what an opening made in a
   // node that goes and that lives on forgets it.

@@ -32,6 +32,10 @@ struct SceneHolds {
   // `child` leaves the list of `maker`: if it was made there, no later
   // deletion looks for it in that list.
   static void Unlisted(SceneNode& maker, SceneNode& child);
+  // The children that an opening made in `maker`'s list and that live on
+  // look for that list no longer when they go: `maker` goes, or its list is
+  // replaced by an assignment.
+  static void Orphan(SceneNode& maker);
   // A row that a property list shows now, or no longer.
   static void Listed(Attribute& row);
   static void Unlisted(Attribute& row);
@@ -47,10 +51,6 @@ struct SceneHolds {
 
  private:
   using Keeper = SceneNode::Keeper;
-
-  // The children that an opening made in `maker`'s list and that live on
-  // look for that list no longer when they go.
-  static void Orphan(SceneNode& maker);
 };
 
 }  // namespace Qel::Utilities

@@ -110,6 +110,7 @@ SceneNode::SceneNode(const SceneNode& source)
 
 SceneNode& SceneNode::operator=(const SceneNode& source) {
   if (this == &source) return *this;
+  if (mMadeHere) SceneHolds::Orphan(*this);
   mChildren = source.mChildren;
   mType = source.mType;
   mAttributes = source.mAttributes;

@@ -13,16 +13,23 @@
 //     the last one to let go deletes it, with the rows it lists if an opening
 //     made it (not the rows of a host's root), and takes it out of the child
 //     list of the node it was made under. A count on the node says how many
-//     hold it; a node that no dialog has met costs nothing more.
+//     hold it; a node that no dialog has met costs nothing more. A root of
+//     the host's need not leave the host's lists when it goes: the host takes
+//     it out of them before it destroys the last dialog whose root it is.
 //   - Everything else is the host's to delete: what it makes, what
 //     ExpandChild makes at the host's own call, the rows it adds. A node's
-//     destructor deletes no child and no row.
+//     destructor deletes no child and no row. What the host lists in a node
+//     or row that a dialog made (a child it adds there or that its
+//     ExpandChild makes there, a nested row) does not go with it, and the
+//     dialogs may delete that node at any view switch: the host deletes such
+//     children and rows once every dialog is destroyed, without taking them
+//     out of a list.
 //   - A node holds its world iterator and releases it when it is replaced or
 //     the node is destroyed; copies hold the same iterator, which the last of
 //     them to let go releases.
 //   - A copy shares its source's children and rows (the lists hold the same
-//     pointers): they stay the source's, and a copy reads them only while
-//     they live.
+//     pointers): they stay the source's, and the host reads them through a
+//     copy only while they live.
 // What a host that deletes a node or a row does: it takes it out of every
 // list that holds it first, a copy's too (a child with RemoveChild). The
 // dialogs then take away the items that show the node, with the items below
@@ -34,7 +41,8 @@
 // it) takes it out again before the user or the host can make the dialogs
 // let go of it.
 // Everything runs on the thread of the browser dialog; nothing is locked,
-// and a node or row that no dialog holds touches nothing shared.
+// and a node or row that no dialog holds, and in whose list no node lives
+// that a dialog's opening made, touches nothing shared.
 #pragma once
 
 #include <cstdint>
@@ -93,7 +101,9 @@ class QDU_EXPORT SceneNode {
   ~SceneNode();
   // Memberwise: the lists share the source's children and rows; the copy
   // holds the source's iterator as well. What the dialogs hold of a node is
-  // its own: a copy starts as the host's, and an assignment keeps it.
+  // its own: a copy starts as the host's, and an assignment keeps it. The
+  // children that a dialog's opening made in the list that an assignment
+  // replaces are no longer taken out of it when the dialogs delete them.
   SceneNode(const SceneNode& source);
   SceneNode& operator=(const SceneNode& source);
 

@@ -123,11 +123,18 @@ struct BasicScene {
 // Rows as (name, value) pairs.
 using Rows = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// The rows of a list, each followed by its nested rows, as the property list
+// shows them.
+inline void AddRows(Rows& rows, const Qel::Utilities::SceneNode::AttributeList& list) {
+  for (int i = 0; i < list.mCount; ++i) {
+    rows.emplace_back(list.mData[i]->mName.ToChars(), list.mData[i]->mValue.ToChars());
+    AddRows(rows, list.mData[i]->mSubAttributes);
+  }
+}
+
 inline Rows RowsOf(Qel::Utilities::SceneNode& node) {
   Rows rows;
-  auto& attributes = node.Attributes();
-  for (int i = 0; i < attributes.mCount; ++i)
-    rows.emplace_back(attributes.mData[i]->mName.ToChars(), attributes.mData[i]->mValue.ToChars());
+  AddRows(rows, node.Attributes());
   return rows;
 }
 
@@ -194,6 +201,32 @@ inline void DeleteMadeBelow(Qel::Utilities::SceneNode& node) {
     delete child;
   }
   children.mCount = 0;
+}
+
+// What a thread does with nodes of its own, `rounds` times: a root over a
+// scene of plain stand-in nodes (the counted iterators count in statics),
+// expanded in either view, a copy that takes a child out and an assignment
+// of it, then the deletion of what the expansion made.
+inline void MakeNodesOfItsOwn(int rounds) {
+  Qel::Objects::ISpatialNode world;
+  Qel::Graphics::ARenderNode r;
+  Qel::Graphics::ISpatialCell c;
+  Qel::Graphics::GeometryNode g;
+  world.AddSpatialChild(&r);
+  world.AddSpatialChild(&c);
+  c.AddSpatialChild(&g);
+  for (int round = 0; round < rounds; ++round) {
+    Qel::Utilities::SceneNode root(nullptr);
+    root.Name(Qel::Objects::Intern(L"World"));
+    root.QelEntity(&world);
+    root.WorldIterator(world.WorldIterator());
+    root.ExpandChild(root.WorldIterator(), round % 2 == 0);
+    Qel::Utilities::SceneNode copy(root);
+    copy.RemoveChild(copy.Children().mData[0]);
+    Qel::Utilities::SceneNode assigned(nullptr);
+    assigned = copy;
+    DeleteMadeBelow(root);
+  }
 }
 
 // A host's root over the scene's root node: its name, spatial node and

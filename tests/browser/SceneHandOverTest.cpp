@@ -13,7 +13,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Dialog.h"
@@ -483,6 +482,25 @@ struct Session : Scene {
     }
   }
   DialogDriver& D(int i) { return dialogs[static_cast<std::size_t>(i)]; }
+  // The first dialog on the root, opened, and the second on the r that the
+  // opening made.
+  void SecondOnR() {
+    D(0).Open(root, &host);
+    Expand(D(0).tree, D(0).RootItem());
+    D(1).Open(&D(0).NodeOf(At(0, {0})), &host);
+  }
+  // A node of the host's over the cell, first below the root, and the first
+  // dialog on the root, opened; answers the node.
+  SceneNode* FirstWithAHostsCell() {
+    auto* cell = new SceneNode(root);
+    cell->Name(Qel::Objects::Intern(L"Host's cell"));
+    cell->QelEntity(&scene.c);
+    cell->WorldIterator(scene.c.WorldIterator());
+    root->AddChild(cell);
+    D(0).Open(root, &host);
+    Expand(D(0).tree, D(0).RootItem());
+    return cell;
+  }
   HTREEITEM At(int i, std::initializer_list<std::size_t> path) {
     HTREEITEM item = D(i).RootItem();
     for (std::size_t each : path) item = D(i).ChildItem(item, each);
@@ -507,11 +525,15 @@ struct Session : Scene {
   }
 
   std::set<const void*> rowsMet;
+  // What the host made and listed in the dialogs' nodes, to delete at the
+  // end.
+  std::vector<SceneNode*> hostsNodes;
+  std::vector<Qel::Utilities::Attribute*> hostsRows;
 };
 
 using Step = std::function<void(Session&)>;
 
-// Host sessions that the earlier bookkeeping got wrong, each run twice: as
+// Host sessions that the dialogs' bookkeeping got wrong, each run twice: as
 // the allocator hands out addresses, and with every freed block handed out
 // again at once (which AddressSanitizer's quarantine otherwise prevents), so
 // that a node or row made later lies where a freed one lay. After each step
@@ -584,9 +606,7 @@ TEST(SceneHandOverTest, HostSessions) {
        L"World",
        {
            [](Session& s) {
-             s.D(0).Open(s.root, &s.host);
-             Expand(s.D(0).tree, s.D(0).RootItem());
-             s.D(1).Open(&s.D(0).NodeOf(s.At(0, {0})), &s.host);  // r
+             s.SecondOnR();
              Select(s.D(0).tree, s.At(0, {0}));
              Select(s.D(1).tree, s.D(1).RootItem());
              EXPECT_EQ(ListRowCount(s.D(1).list), 11);
@@ -645,6 +665,91 @@ TEST(SceneHandOverTest, HostSessions) {
            [](Session& s) { s.D(1).dialog.reset(); },
            [](Session& s) { OpenAllAndCheck(s.D(2)); },
        }},
+      {"the host assigns to its root, opened, while a second dialog holds a node that the opening made",
+       L"World",
+       {
+           [](Session& s) { s.SecondOnR(); },
+           [](Session& s) {  // a root over the scene that lists nothing yet
+             SceneNode fresh(nullptr);
+             SetUpRoot(fresh, s.scene);
+             fresh.Name(s.root->Name());
+             *s.root = fresh;
+             s.Rebuild(s.D(0));
+           },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+           [](Session& s) { s.D(0).dialog.reset(); },
+           [](Session& s) { s.D(1).dialog.reset(); },
+       }},
+      {"the host assigns to a node of its own below the root, opened, then deletes it, while a second dialog holds "
+       "a node that the opening made",
+       L"World",
+       {
+           [](Session& s) {
+             s.FirstWithAHostsCell();
+             Expand(s.D(0).tree, s.At(0, {0}));
+             s.D(1).Open(&s.D(0).NodeOf(s.At(0, {0, 0})), &s.host);  // the g made below the host's cell
+           },
+           [](Session& s) {
+             SceneNode& cell = s.D(0).NodeOf(s.At(0, {0}));
+             SceneNode emptied(nullptr);
+             emptied.Name(cell.Name());
+             emptied.QelEntity(&s.scene.c);
+             cell = emptied;
+             s.Rebuild(s.D(0));
+           },
+           [](Session& s) { s.HostDeletes(*s.root, s.root->Children().mData[0]); },
+           [](Session& s) { s.D(1).dialog.reset(); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+       }},
+      {"the host's own ExpandChild on a cell that a dialog made and a nested row it adds there, deleted once every "
+       "dialog is gone",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(0).Open(s.root, &s.host);
+             s.D(0).ClickRadio(kSpatial);
+             Expand(s.D(0).tree, s.D(0).RootItem());
+             SceneNode& cell = s.D(0).NodeOf(s.At(0, {1}));
+             cell.ExpandChild(cell.WorldIterator(), false);  // the host's g and s
+             s.hostsNodes.assign(cell.Children().mData, cell.Children().mData + cell.ChildCount());
+             auto* nested = new Qel::Utilities::Attribute(*cell.Attributes().mData[0]);
+             nested->mName = L"Host's row";
+             cell.Attributes().mData[2]->mSubAttributes.Add(nested);  // below "World Box"
+             s.hostsRows.push_back(nested);
+             s.D(1).Open(&cell, &s.host);
+           },
+           [](Session& s) {
+             Expand(s.D(0).tree, s.At(0, {1}));  // the host's g and s, then the dialog's
+             EXPECT_EQ(s.D(0).TextsUnder(s.At(0, {1})),
+                       Labels({&s.scene.g, &s.scene.s, &s.scene.g, &s.scene.s}));
+             Expand(s.D(0).tree, s.At(0, {1, 0}));
+             Select(s.D(1).tree, s.D(1).RootItem());
+             EXPECT_EQ(s.D(1).ListRows().at(3).first, L"Host's row");
+           },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) { OpenAllAndCheck(s.D(1)); },
+           [](Session& s) { s.Rebuild(s.D(1)); },
+           [](Session& s) {
+             s.DestroyAll();
+             for (SceneNode* node : s.hostsNodes) DeleteWithRows(node);
+             for (Qel::Utilities::Attribute* row : s.hostsRows) delete row;
+           },
+       }},
+      {"a node of the host's below the root, a second dialog's root, which the host takes out of the root before "
+       "the second goes",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(1).Open(s.FirstWithAHostsCell(), &s.host);
+             Expand(s.D(1).tree, s.D(1).RootItem());
+           },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) {
+             s.root->RemoveChild(&s.D(1).NodeOf(s.D(1).RootItem()));
+             s.D(1).dialog.reset();
+           },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+       }},
   };
   Qel::Devices::Sys::mDrawManager->ClearDrawnBoxes();
   for (bool reuse : {false, true}) {
@@ -672,44 +777,6 @@ TEST(SceneHandOverTest, HostSessions) {
       EXPECT_GT(QduTest::Allocations::Reused(), reusedBefore + 100);
     }
   }
-}
-
-// Nodes that no dialog holds touch nothing that a dialog or another
-// thread's nodes touch: while a dialog runs a session on this thread, two
-// threads each make, copy and delete trees of their own (ThreadSanitizer
-// reads this run).
-TEST(SceneHandOverTest, NodesOfOtherThreadsShareNothingWithADialog) {
-  auto work = [] {
-    // Plain nodes of the stand-in: the counted iterators count in statics.
-    Qel::Objects::ISpatialNode world;
-    Qel::Graphics::ARenderNode r;
-    Qel::Graphics::ISpatialCell c;
-    Qel::Graphics::GeometryNode g;
-    world.AddSpatialChild(&r);
-    world.AddSpatialChild(&c);
-    c.AddSpatialChild(&g);
-    for (int round = 0; round < 50; ++round) {
-      SceneNode root(nullptr);
-      root.Name(Qel::Objects::Intern(L"World"));
-      root.QelEntity(&world);
-      root.WorldIterator(world.WorldIterator());
-      root.ExpandChild(root.WorldIterator(), round % 2 == 0);
-      SceneNode copy(root);
-      copy.RemoveChild(copy.Children().mData[0]);
-      DeleteMadeBelow(root);
-    }
-  };
-  std::thread first(work);
-  std::thread second(work);
-  {
-    Scene s;
-    s.SecondOnTheOpenedCell();
-    OpenAllAndCheck(s.dialogs[1]);
-    s.Rebuild(s.dialogs[0]);
-    s.DestroyAll();
-  }
-  first.join();
-  second.join();
 }
 
 }  // namespace

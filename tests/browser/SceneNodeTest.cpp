@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Scene.h"
@@ -268,6 +269,16 @@ TEST_F(SceneNodeTest, AHostDeletesWhatItsOwnExpandChildMadeOnce) {
   root.reset();
   EXPECT_EQ(CountedIterator::sLive, 0);
   EXPECT_EQ(CountedIterator::sReleased, 5);
+}
+
+// Nodes that no dialog holds touch nothing that another thread's nodes
+// touch: two threads each make, copy and delete trees of their own at once
+// (ThreadSanitizer reads this run).
+TEST(SceneNodeThreadsTest, NodesOfTwoThreadsShareNothing) {
+  auto work = [] { MakeNodesOfItsOwn(50); };
+  std::thread other(work);
+  work();
+  other.join();
 }
 
 // Copies share their source's children and rows, and still read them once

@@ -1,6 +1,7 @@
 // Scene nodes that more than one viewer holds: two dialogs over one scene, a
 // dialog whose root another dialog made, the host's own nodes below a
-// dialog's root, and nodes that the host deletes while dialogs show them.
+// dialog's root, nodes that the host deletes while dialogs show them, and
+// what a dialog has let go of, deleted by another thread.
 // What a dialog still shows stays whole (labels, rows, children), nothing is
 // read or freed after it is gone, and everything is freed once by the time
 // its last viewer goes: the iterators that the nodes hold count what is
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Dialog.h"
@@ -492,6 +494,51 @@ TEST(SceneSharingTest, TheHostDeletesANodeThatTwoDialogsShowOrADialogsRoot) {
 
   dialogs.DestroyBoth();
   EXPECT_EQ(CountedIterator::sLive, 0);
+}
+
+
+// Nodes and rows that no dialog holds touch nothing that the dialogs touch.
+// While the dialogs' thread opens, rebuilds and destroys dialogs, another
+// thread makes, copies and deletes nodes of its own, and deletes a node and
+// a row of the host's that a dialog showed, opened and listed and has let go
+// of since (ThreadSanitizer reads this run).
+TEST(SceneSharingThreadsTest, WhatNoDialogHoldsSharesNothingWithTheDialogs) {
+  TwoDialogs dialogs;
+  // The host's node over a cell of the stand-in's own, whose iterator counts
+  // nothing, with a row of the host's.
+  Qel::Graphics::ISpatialCell cell;
+  cell.AddSpatialChild(&dialogs.scene.g);
+  auto* hosts = new SceneNode(nullptr);
+  hosts->Name(Qel::Objects::Intern(L"Host's cell"));
+  hosts->QelEntity(&cell);
+  hosts->WorldIterator(cell.WorldIterator());
+  dialogs.root->AddChild(hosts);
+  HTREEITEM item = TwoDialogs::OpenPath(dialogs.first, {0});
+  // A copy of a row that the opening made, as the host makes its rows.
+  auto* row = new Qel::Utilities::Attribute(*dialogs.root->Children().mData[1]->Attributes().mData[0]);
+  row->mName = L"Host's row";
+  row->mValue = L"1";
+  hosts->AddAttribute(row);
+  ASSERT_EQ(dialogs.first.TextsUnder(item), Labels({&dialogs.scene.g}));
+  EXPECT_EQ(RowsShown(dialogs.first, item), (Rows{{L"Host's row", L"1"}}));
+  dialogs.first.ClickRadio(kSpatial);  // lets go of the node, its row and what its opening made
+  dialogs.root->RemoveChild(hosts);
+  hosts->Attributes().mCount = 0;
+
+  std::thread other([hosts, row] {
+    MakeNodesOfItsOwn(50);
+    delete row;
+    delete hosts;
+  });
+  for (int round = 0; round < 50; ++round) {
+    dialogs.second.Open(dialogs.root, &dialogs.host);
+    HTREEITEM cellItem = TwoDialogs::OpenPath(dialogs.second, {1});
+    Select(dialogs.second.tree, dialogs.second.ChildItem(cellItem, 0));
+    dialogs.second.Draw();
+    dialogs.second.ClickRadio(round % 2 ? kLogical : kSpatial);
+    dialogs.second.dialog.reset();
+  }
+  other.join();
 }
 
 }  // namespace
