@@ -156,7 +156,7 @@ void SceneBrowserDlg::OnTvnSelchangedBrowserTree(NMHDR*, LRESULT* result) {
 void SceneBrowserDlg::BuildPropertiesView(int& row, Attribute* attribute) {
   ShowRow(row, *attribute);
   mListed.push_back(attribute);
-  SceneHolds::Listed(*attribute);
+  ++attribute->mListed;
   ++row;
   const auto& nested = attribute->mSubAttributes;
   for (int i = 0; i < nested.mCount; ++i) BuildPropertiesView(row, nested.mData[i]);
@@ -250,7 +250,7 @@ void SceneBrowserDlg::LetGoOfTree() {
 
 void SceneBrowserDlg::ClearList() {
   ::SendMessageW(mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);
-  for (Attribute* row : mListed) SceneHolds::Unlisted(*row);
+  for (Attribute* row : mListed) --row->mListed;
   mListed.clear();
 }
 
@@ -264,19 +264,18 @@ void SceneBrowserDlg::ForgetNode(SceneNode& node) {
   // may show the node as well.
   for (auto shown = mItems.find(&node); shown != mItems.end(); shown = mItems.find(&node)) {
     const HTREEITEM item = shown->second;
+    // Forgotten first, also when it went with the tree's window (the host
+    // destroyed the dialog's window); the node's holds no longer matter.
+    mItems.erase(shown);
     TakeAway(item);
-    // An item that went with the tree's window (the host destroyed the
-    // dialog's window) is forgotten all the same; the node is going.
-    Unshow(&node, item);
   }
   if (mRoot == &node) mRoot = nullptr;
 }
 
 void SceneBrowserDlg::ForgetRow(Attribute& row) {
-  if (std::find(mListed.begin(), mListed.end(), &row) == mListed.end()) return;
-  for (Attribute* listed : mListed)
-    if (listed == &row) SceneHolds::Unlisted(row);
-  std::erase(mListed, &row);
+  const auto lines = std::erase(mListed, &row);
+  if (lines == 0) return;
+  row.mListed -= static_cast<std::int32_t>(lines);
   // The rows that stay, without reading the node's list, which may still
   // hold what its host is deleting.
   ::SendMessageW(mPropertyList.GetSafeHwnd(), LVM_DELETEALLITEMS, 0, 0);

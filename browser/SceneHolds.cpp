@@ -32,10 +32,6 @@ void SceneHolds::Orphan(SceneNode& maker) {
   maker.mMadeHere = false;
 }
 
-void SceneHolds::Hold(SceneNode* node) {
-  if (node) ++node->mHolds;
-}
-
 void SceneHolds::LetGo(std::vector<SceneNode*> nodes) {
   std::vector<SceneNode*> going;
   for (SceneNode* node : nodes) {
@@ -101,10 +97,6 @@ void SceneHolds::MadeBy(SceneNode& maker, int first) {
 void SceneHolds::Unlisted(SceneNode& maker, SceneNode& child) {
   if (child.mKeeper == Keeper::kDialogMade && child.mParent == &maker) child.mParent = nullptr;
 }
-
-void SceneHolds::Listed(Attribute& row) { ++row.mListed; }
-
-void SceneHolds::Unlisted(Attribute& row) { --row.mListed; }
 
 void SceneHolds::Opened(SceneBrowserDlg& dialog) { OpenDialogs().push_back(&dialog); }
 

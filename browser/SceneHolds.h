@@ -13,11 +13,11 @@
 
 namespace Qel::Utilities {
 
-class SceneBrowserDlg;
-
 struct SceneHolds {
   // One more holder of `node` (null: nothing).
-  static void Hold(SceneNode* node);
+  static void Hold(SceneNode* node) {
+    if (node) ++node->mHolds;
+  }
   // One holder fewer of each node (nulls are passed over). A node that the
   // dialogs keep and that nothing holds any more is deleted, with its rows if
   // an opening made it, after it has left the list of the node it was made
@@ -36,9 +36,6 @@ struct SceneHolds {
   // look for that list no longer when they go: `maker` goes, or its list is
   // replaced by an assignment.
   static void Orphan(SceneNode& maker);
-  // A row that a property list shows now, or no longer.
-  static void Listed(Attribute& row);
-  static void Unlisted(Attribute& row);
 
   // The open dialogs, which hear of what is destroyed.
   static void Opened(SceneBrowserDlg& dialog);

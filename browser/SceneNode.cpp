@@ -2,7 +2,9 @@
 // world iterator, the property rows and the drawing of the world box.
 #include "browser/SceneNode.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "QelGraphics/GraphicsModel.h"
 #include "QelObjects/OS.h"
@@ -136,10 +138,8 @@ int* SceneNode::ShareIterator() const {
 }
 
 void SceneNode::LetGoOfIterator() {
-  IWorldIterator* iterator = mWorldIterator;
-  int* shares = mIteratorShares;
-  mWorldIterator = nullptr;
-  mIteratorShares = nullptr;
+  IWorldIterator* iterator = std::exchange(mWorldIterator, nullptr);
+  int* shares = std::exchange(mIteratorShares, nullptr);
   if (!iterator) return;
   if (shares && --*shares > 0) return;
   delete shares;
@@ -148,12 +148,10 @@ void SceneNode::LetGoOfIterator() {
 
 void SceneNode::AddChild(SceneNode* child) { mChildren.Add(child); }
 void SceneNode::RemoveChild(SceneNode* child) {
-  for (int i = 0; i < mChildren.mCount; ++i) {
-    if (mChildren.mData[i] != child) continue;
-    SceneHolds::Unlisted(*this, *child);
-    mChildren.Remove(child);
-    return;
-  }
+  SceneNode** const end = mChildren.mData + mChildren.mCount;
+  if (std::find(mChildren.mData, end, child) == end) return;
+  SceneHolds::Unlisted(*this, *child);
+  mChildren.Remove(child);
 }
 int SceneNode::ChildCount() const { return mChildren.mCount; }
 SceneNode::NodeList& SceneNode::Children() { return mChildren; }

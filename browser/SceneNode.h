@@ -66,6 +66,7 @@ enum class SceneNodeType : std::int32_t {
 };
 
 struct SceneHolds;
+class SceneBrowserDlg;
 
 // One property row: a name, a value text and nested rows (every row that
 // this library makes has none).
@@ -85,8 +86,9 @@ class Attribute {
 
  private:
   friend struct SceneHolds;
-  // The dialogs' property lists that show the row; each row's own, never
-  // copied.
+  friend class SceneBrowserDlg;
+  // The lines of the dialogs' property lists that show the row; each row's
+  // own, never copied.
   std::int32_t mListed = 0;
 };
 
