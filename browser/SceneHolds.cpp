@@ -23,12 +23,13 @@ std::vector<SceneBrowserDlg*>& OpenDialogs() {
 
 }  // namespace
 
+bool SceneHolds::MadeIn(const SceneNode& child, const SceneNode& maker) {
+  return child.mKeeper == Keeper::kDialogMade && child.mParent == &maker;
+}
+
 void SceneHolds::Orphan(SceneNode& maker) {
   const SceneNode::NodeList& children = maker.mChildren;
-  for (int i = 0; i < children.mCount; ++i) {
-    SceneNode* child = children.mData[i];
-    if (child->mKeeper == Keeper::kDialogMade && child->mParent == &maker) child->mParent = nullptr;
-  }
+  for (int i = 0; i < children.mCount; ++i) Unlisted(maker, *children.mData[i]);
   maker.mMadeHere = false;
 }
 
@@ -56,7 +57,7 @@ void SceneHolds::LetGo(std::vector<SceneNode*> nodes) {
       SceneNode* child = children.mData[i];
       if (child->mHolds == kGoing) continue;
       children.mData[kept++] = child;
-      madeHere |= child->mKeeper == Keeper::kDialogMade && child->mParent == maker;
+      madeHere |= MadeIn(*child, *maker);
     }
     children.mCount = kept;
     maker->mMadeHere = madeHere;
@@ -95,7 +96,7 @@ void SceneHolds::MadeBy(SceneNode& maker, int first) {
 }
 
 void SceneHolds::Unlisted(SceneNode& maker, SceneNode& child) {
-  if (child.mKeeper == Keeper::kDialogMade && child.mParent == &maker) child.mParent = nullptr;
+  if (MadeIn(child, maker)) child.mParent = nullptr;
 }
 
 void SceneHolds::Opened(SceneBrowserDlg& dialog) { OpenDialogs().push_back(&dialog); }

@@ -48,6 +48,9 @@ struct SceneHolds {
 
  private:
   using Keeper = SceneNode::Keeper;
+
+  // Whether an opening made `child` in `maker`'s list.
+  static bool MadeIn(const SceneNode& child, const SceneNode& maker);
 };
 
 }  // namespace Qel::Utilities

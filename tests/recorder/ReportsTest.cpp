@@ -36,6 +36,13 @@ std::string Table(const RecordMemory& r) { return r.GetResults().GetBuffer(); }
 
 KString PathOf(const std::filesystem::path& path) { return KString(path.wstring().c_str()); }
 
+// The recorder of the file writer's tests: one object of type T, 3 bytes;
+// and the file report that it writes.
+struct OneObjectRecorder : RecordMemory {
+  OneObjectRecorder() { RecordObject("T", "T", 3, 1, true); }
+};
+constexpr const char* kOneObjectReport = "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n";
+
 std::set<std::string> EntriesOf(const std::filesystem::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -359,9 +366,8 @@ TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
 // device is written, never replaced.
 TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
   namespace fs = std::filesystem;
-  RecordMemory r;
-  r.RecordObject("T", "T", 3, 1, true);
-  const std::string report = "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n";
+  OneObjectRecorder r;
+  const std::string report = kOneObjectReport;
   QduTest::TempFolder folder("qdu-reports");
   const auto file = folder / "own-permissions.txt";
   { std::ofstream(file) << "an earlier, longer report than this one will be\n"; }
@@ -401,8 +407,7 @@ struct Link {
 // process that an alarm ends should the links be followed for ever.
 TEST(ReportsTest, ACycleOfLinksAnswersFalseWithELOOP) {
   namespace fs = std::filesystem;
-  RecordMemory r;
-  r.RecordObject("T", "T", 3, 1, true);
+  OneObjectRecorder r;
   struct Case {
     const char* name;
     std::vector<Link> links;
@@ -435,9 +440,8 @@ TEST(ReportsTest, ACycleOfLinksAnswersFalseWithELOOP) {
 // reads it, whatever the current folder; in a chain, each link from its own.
 TEST(ReportsTest, ARelativeLinkIsReadFromItsOwnFolder) {
   namespace fs = std::filesystem;
-  RecordMemory r;
-  r.RecordObject("T", "T", 3, 1, true);
-  const std::string report = "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n";
+  OneObjectRecorder r;
+  const std::string report = kOneObjectReport;
   struct Case {
     const char* name;
     std::vector<Link> links;  // in folder/links
@@ -479,8 +483,7 @@ TEST(ReportsTest, ARelativeLinkIsReadFromItsOwnFolder) {
 // permission stops.
 TEST(ReportsTest, TheProcesssOwnReadOnlyFileIsRefusedAndLeftAsItWas) {
   namespace fs = std::filesystem;
-  RecordMemory r;
-  r.RecordObject("T", "T", 3, 1, true);
+  OneObjectRecorder r;
   const std::string earlier = "the earlier report\r\n";
   const uid_t user = ::geteuid() == 0 ? kNobody : ::geteuid();
   const gid_t group = ::geteuid() == 0 ? kNobody : ::getegid();
@@ -520,8 +523,7 @@ TEST(ReportsTest, TheProcesssOwnReadOnlyFileIsRefusedAndLeftAsItWas) {
 // open creates, also through a link to a file that is not there yet.
 TEST(ReportsTest, AFirstReportGetsThePermissionsThatTheUmaskLeaves) {
   namespace fs = std::filesystem;
-  RecordMemory r;
-  r.RecordObject("T", "T", 3, 1, true);
+  OneObjectRecorder r;
   struct Case {
     const char* name;
     mode_t umask;
@@ -559,8 +561,7 @@ TEST(ReportsTest, AFirstReportGetsThePermissionsThatTheUmaskLeaves) {
 TEST(ReportsTest, AReplacementIsItsOwnersAloneUntilItHasTheEarlierPermissions) {
   namespace fs = std::filesystem;
   constexpr int kRounds = 20;
-  RecordMemory r;
-  r.RecordObject("T", "T", 3, 1, true);
+  OneObjectRecorder r;
   QduTest::TempFolder folder("qdu-reports");
   const fs::path path = folder / "private.txt";
   { std::ofstream(path) << "earlier"; }
@@ -640,9 +641,8 @@ TEST(ReportsTest, AFileThatCannotBeReplacedIsWrittenInPlaceKeepingItsOwner) {
   namespace fs = std::filesystem;
   if (::geteuid() != 0) GTEST_SKIP() << "makes files of other users: needs root";
   constexpr uid_t kOther = 12345;
-  RecordMemory r;
-  r.RecordObject("T", "T", 3, 1, true);
-  const std::string report = "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n";
+  OneObjectRecorder r;
+  const std::string report = kOneObjectReport;
   struct Case {
     const char* name;
     mode_t folderMode;
@@ -852,14 +852,13 @@ TEST(ReportsTest, WritersOfAFileWrittenInPlaceLeaveOneWholeReport) {
 }
 
 TEST(ReportsTest, PathWithoutAFolderWritesBesideTheProcess) {
-  RecordMemory r;
-  r.RecordObject("T", "T", 3, 1, true);
+  OneObjectRecorder r;
   QduTest::TempFolder folder("qdu-reports");
   {
     CurrentFolder inside(folder.Path());
     EXPECT_TRUE(r.DumpResultsToFile(KString(L"report.txt")));
   }
-  EXPECT_EQ(QduTest::ReadBytes(folder / "report.txt"), "Total\t3\t1\t1\r\nT\t1\t3\t1\t1\r\n");
+  EXPECT_EQ(QduTest::ReadBytes(folder / "report.txt"), kOneObjectReport);
 }
 
 TEST(ReportsTest, NamesLongerThanTheLineBufferArePrintedWhole) {
