@@ -3,8 +3,10 @@
 #include "recorder/WholeFile.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -48,24 +50,22 @@ bool Close(int fd, bool written) {
   return written && closed;
 }
 
-// Writes over what the path names, without replacing it.
+// Writes over what the path names, without replacing it. A regular file is
+// emptied only once this writer holds its lock, so that writers at once, in
+// this process or others, follow one another and it ends as one whole text,
+// never a longer one's tail after a shorter one. A device or a pipe is
+// written as it is.
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  return Close(fd, WriteAll(fd, bytes));
-}
-
-// Writes over a regular file without replacing it. The file is emptied only
-// once this writer holds its lock, so that writers at once, in this process
-// or others, follow one another and it ends as one whole text, never a
-// longer one's tail after a shorter one.
-bool WriteOverFile(const std::string& path, const std::string& bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  // A file system without locks is written unlocked, as a write would.
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  struct stat info;
+  bool emptied = true;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    // A file system without locks is written unlocked, as a write would.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    emptied = ::ftruncate(fd, 0) == 0;
   }
-  const bool emptied = ::ftruncate(fd, 0) == 0;
   return Close(fd, emptied && WriteAll(fd, bytes));
 }
 
@@ -76,6 +76,16 @@ constexpr int kMaxLinks = 40;
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Whether the link at `path` is one of the system's own, in /proc, such as
+// /proc/self/fd/1 that /dev/stdout leads to: it names an open file, pipe or
+// terminal of a process, not a path, and its text may be no path at all
+// ("pipe:[1234]") or the name of another file than the one it opens.
+bool IsSystemLink(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  struct statfs system;
+  return ::statfs(folder.empty() ? "." : folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
 }
 
 // Numbers the new files of this process, so that threads writing at once
@@ -123,6 +133,10 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
       errno = ELOOP;
       return false;
     }
+    // What a link of the system's own names is written as an open writes it:
+    // in place, never replaced, which would take a process's open file from
+    // under it.
+    if (IsSystemLink(target)) return WriteInPlace(target, bytes);
     char named[PATH_MAX];
     const ssize_t length = ::readlink(target.c_str(), named, sizeof named);
     if (length < 0) return false;
@@ -145,7 +159,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   if (fd < 0) {
     // A folder that takes no new files still lets the process write a file
     // in it that it may write.
-    if (exists && (errno == EACCES || errno == EPERM)) return WriteOverFile(target, bytes);
+    if (exists && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
     return false;
   }
   if (exists) {
@@ -160,7 +174,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     if (!ownerAndGroup && info.st_uid != ::geteuid()) {
       ::close(fd);
       ::unlink(created.c_str());
-      return WriteOverFile(target, bytes);
+      return WriteInPlace(target, bytes);
     }
     ::fchmod(fd, ownerAndGroup ? info.st_mode & 07777 : PermissionsForAnotherGroup(info.st_mode));
   }

@@ -22,7 +22,9 @@ namespace Qel::Utilities {
 // more than before (its group and others may do what the earlier file let both
 // do; no set-user-ID or set-group-ID). A path that names something else (a
 // device such as /dev/null, a pipe) is opened and written in place, and
-// symbolic links are followed to the file they name, there or not yet. An
+// symbolic links are followed to the file they name, there or not yet, but
+// for the system's own links in /proc (/dev/stdout leads to one), which name
+// a process's open file and are written through in place. An
 // earlier file that the process may not write is refused as an open for
 // writing would refuse it. False, with errno saying why, when the file cannot
 // be opened, written or closed. Any number of threads and processes may write

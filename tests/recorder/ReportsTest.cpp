@@ -1,5 +1,6 @@
 // The table report and the report file of RecordMemory, read back as text and
 // as the bytes stored on disk.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -363,7 +364,8 @@ TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
 
 // The report replaces what the path names as a write would: a file's own
 // permissions stay, a link stays a link and its file gets the report, and a
-// device is written, never replaced.
+// device is written, never replaced. A file with another name (a hard link)
+// is replaced too, and the other name keeps the earlier file.
 TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
   namespace fs = std::filesystem;
   OneObjectRecorder r;
@@ -376,6 +378,9 @@ TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
   { std::ofstream(linked) << "earlier"; }
   fs::create_symlink(linked, folder / "link");
   fs::create_symlink(folder / "not-yet.txt", folder / "link-to-nothing");
+  const auto named = folder / "named-twice.txt";
+  { std::ofstream(named) << "earlier"; }
+  fs::create_hard_link(named, folder / "other-name.txt");
 
   ASSERT_TRUE(r.DumpResultsToFile(PathOf(file)));
   EXPECT_EQ(QduTest::ReadBytes(file), report);
@@ -389,11 +394,66 @@ TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
   EXPECT_TRUE(fs::is_symlink(folder / "link-to-nothing"));
   EXPECT_EQ(QduTest::ReadBytes(folder / "not-yet.txt"), report);
 
+  ASSERT_TRUE(r.DumpResultsToFile(PathOf(named)));
+  EXPECT_EQ(QduTest::ReadBytes(named), report);
+  EXPECT_EQ(QduTest::ReadBytes(folder / "other-name.txt"), "earlier");
+  EXPECT_EQ(fs::hard_link_count(named), 1u);
+
   ASSERT_TRUE(r.DumpResultsToFile(PathOf("/dev/null")));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
   EXPECT_EQ(EntriesOf(folder.Path()),
-            (std::set<std::string>{"own-permissions.txt", "linked.txt", "link", "link-to-nothing", "not-yet.txt"}));
+            (std::set<std::string>{"own-permissions.txt", "linked.txt", "link", "link-to-nothing", "not-yet.txt",
+                                   "named-twice.txt", "other-name.txt"}));
+}
+
+// A link of the system's own, which names a process's open file rather than
+// a path (/dev/stdout, /dev/fd/N, /proc/self/fd/N lead to one), is written
+// through as an open writes it: a pipe gets the report, and a file open on
+// that descriptor gets it in place, so that what the process writes on the
+// descriptor afterwards still goes to that file. Each case runs in a child
+// whose standard output is the pipe or the file.
+TEST(ReportsTest, ALinkToAnOpenFileIsWrittenThroughInPlace) {
+  OneObjectRecorder r;
+  const std::string report = kOneObjectReport;
+  const char* const paths[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
+  for (const char* path : paths) {
+    for (const bool pipe : {true, false}) {
+      SCOPED_TRACE(std::string(path) + (pipe ? ", a pipe" : ", a file open for appending"));
+      QduTest::TempFolder folder("qdu-reports");
+      const auto file = folder / "output.txt";
+      { std::ofstream(file, std::ios::binary) << "earlier output\n"; }
+      struct stat before {};
+      ASSERT_EQ(::stat(file.c_str(), &before), 0);
+      int ends[2] = {-1, -1};
+      if (pipe) {
+        ASSERT_EQ(::pipe(ends), 0);
+      } else {
+        ends[1] = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        ASSERT_GE(ends[1], 0);
+      }
+      const int answer = RunInChild([&] {
+        if (::dup2(ends[1], STDOUT_FILENO) < 0) return 100;
+        if (!r.DumpResultsToFile(PathOf(path))) return errno;
+        return ::write(STDOUT_FILENO, "after\n", 6) == 6 ? 0 : 101;
+      });
+      ::close(ends[1]);
+      EXPECT_EQ(answer, 0) << std::strerror(answer);
+      if (pipe) {
+        std::string read;
+        char buffer[256];
+        for (ssize_t length; (length = ::read(ends[0], buffer, sizeof buffer)) > 0;) read.append(buffer, length);
+        ::close(ends[0]);
+        EXPECT_EQ(read, report + "after\n");
+      } else {
+        EXPECT_EQ(QduTest::ReadBytes(file), report + "after\n");
+        struct stat now {};
+        ASSERT_EQ(::stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino, before.st_ino) << "replaced";
+      }
+      EXPECT_EQ(EntriesOf(folder.Path()), std::set<std::string>{"output.txt"});
+    }
+  }
 }
 
 // A symbolic link that a test makes: its name and the text it holds.
