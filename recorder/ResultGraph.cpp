@@ -65,6 +65,35 @@ std::uint32_t RecordMemory::PaletteColor(int k) {
   return ColorToRGB(intensity * base[0], intensity * base[1], intensity * base[2]);
 }
 
+namespace {
+
+// dot reads a quoted string of at most 16381 bytes; a longer one is a syntax
+// error that loses the whole graph. dot joins quoted strings written "a" + "b"
+// into one, so a longer text is written as pieces of at most this many bytes.
+constexpr std::size_t kDotStringPiece = 16000;
+
+// `text` as a dot string: in quotes, in pieces joined by " + " when it is
+// longer than a piece. A piece never ends inside a backslash's escape or a
+// UTF-8 character.
+std::string DotString(const std::string& text) {
+  std::string quoted = "\"";
+  std::size_t piece = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
+    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xc0) == 0x80) ++length;
+    if (piece + length > kDotStringPiece) {
+      quoted += "\" + \"";
+      piece = 0;
+    }
+    quoted.append(text, i, length);
+    piece += length;
+    i += length;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
 Qel::Objects::KStringA RecordMemory::GetResultGraph() const {
   ReportRows::Rows rows(mTypes.mCount);
   std::uint64_t maxBytes = 0;
@@ -89,18 +118,20 @@ Qel::Objects::KStringA RecordMemory::GetResultGraph() const {
   for (int i = rows.mCount - 1; i >= 0; --i) {
     const SortTypeResults& row = rows.mData[i];
     const std::string name = EscapeRecordLabel(row.mName);
-    AppendFormatted(text, "\t\"%s\" [shape=record,style=filled,fillcolor=%s,label=\"{<f0> %s|{", name.c_str(),
-                    HeatColor(row.mSize, logMaxBytes).c_str(), name.c_str());
+    Qel::Objects::StringBuilderA label(256);
+    AppendFormatted(label, "{<f0> %s|{", name.c_str());
     if (row.mData) {
       int port = 1;
       for (auto children = row.mData->mChildCounts.GetIterator(); children.Next(); ++port) {
-        if (port > 1) text.Add("|");
-        AppendFormatted(text, "<f%d> %g", port, perObject(children.Current().mValue, row.mCount));
+        if (port > 1) label.Add("|");
+        AppendFormatted(label, "<f%d> %g", port, perObject(children.Current().mValue, row.mCount));
       }
     }
-    AppendFormatted(text, "}}|{%lld|%lld|%lld|%g}\"];\r\n", static_cast<long long>(row.mSize),
+    AppendFormatted(label, "}}|{%lld|%lld|%lld|%g}", static_cast<long long>(row.mSize),
                     static_cast<long long>(row.mCount), static_cast<long long>(row.mRefCount),
                     perObject(row.mSize, row.mCount));
+    AppendFormatted(text, "\t%s [shape=record,style=filled,fillcolor=%s,label=%s];\r\n", DotString(name).c_str(),
+                    HeatColor(row.mSize, logMaxBytes).c_str(), DotString(label.Text()).c_str());
   }
 
   // Edges in the same order; the k-th edge leaves the node's port k + 1,
@@ -108,11 +139,11 @@ Qel::Objects::KStringA RecordMemory::GetResultGraph() const {
   for (int i = rows.mCount - 1; i >= 0; --i) {
     const SortTypeResults& row = rows.mData[i];
     if (!row.mData) continue;
-    const std::string name = EscapeRecordLabel(row.mName);
+    const std::string name = DotString(EscapeRecordLabel(row.mName));
     int k = 0;
     for (auto children = row.mData->mChildCounts.GetIterator(); children.Next(); ++k) {
-      AppendFormatted(text, "\t\"%s\":f%d -> \"%s\":f0 [color=\"#%06x\"];\r\n", name.c_str(), k + 1,
-                      EscapeRecordLabel(children.Current().mKey).c_str(), PaletteColor(k));
+      AppendFormatted(text, "\t%s:f%d -> %s:f0 [color=\"#%06x\"];\r\n", name.c_str(), k + 1,
+                      DotString(EscapeRecordLabel(children.Current().mKey)).c_str(), PaletteColor(k));
     }
   }
 

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -489,6 +491,48 @@ TEST(GraphTest, DotDrawsNamesWithEverySpecialCharacterAsWritten) {
     std::string drawn;
     for (std::size_t i = 0; i + ports + 4 < node.texts.size(); ++i) drawn += node.texts[i];
     EXPECT_EQ(drawn, name);
+  }
+}
+
+// dot reads no quoted string longer than about 16 KB: a longer name (deep
+// templates), or a label with many ports, still gives a graph that dot draws
+// whole, the long names as they were given. The names put escapes and UTF-8
+// characters wherever a string would be split.
+TEST(GraphTest, DotDrawsNamesAndLabelsLongerThanItsStringLimit) {
+  const std::string longName = "Long<" + std::string(20000, 'x') + ">";
+  std::string escapes = "Escapes<";
+  for (int i = 0; i < 9000; ++i) escapes += i % 3 == 0 ? "|" : i % 3 == 1 ? "\xc3\xa4" : "\xe6\xbc\xa2";
+  escapes += ">";
+  std::vector<std::string> fanOut;
+  for (int i = 0; i < 2500; ++i) fanOut.push_back("G<" + std::to_string(i) + ">");
+  RecordMemory r;
+  r.RecordObject("Hub", "Hub", 1000, 1, true);
+  r.Push("Hub");
+  for (const std::string& child : fanOut) r.RecordObject(child.c_str(), child.c_str(), 1, 1, true);
+  r.RecordObject(longName.c_str(), longName.c_str(), 2, 1, true);
+  r.RecordObject(escapes.c_str(), escapes.c_str(), 3, 1, true);
+  r.Pop();
+  r.Push(longName.c_str());
+  r.RecordObject(escapes.c_str(), escapes.c_str(), 3, 1, false);
+  r.Pop();
+  const std::string graph = Graph(r);
+  ASSERT_GT(NodeLine(graph, "Hub").size(), 16384u);
+
+  const std::vector<SvgNode> nodes = SvgNodes(RenderSvg(graph));
+  ASSERT_EQ(static_cast<int>(nodes.size()), r.mTypes.mCount);
+  std::set<std::string> titles;
+  for (const SvgNode& node : nodes) titles.insert(node.title);
+  // The ids as dot reads them: every backslash kept (the names hold no '"').
+  const auto id = [](const std::string& name) {
+    std::string read;
+    for (const char c : name) read += std::strchr("<>|", c) ? std::string("\\") + c : std::string(1, c);
+    return read;
+  };
+  EXPECT_EQ(titles.count(id(longName)), 1u);
+  EXPECT_EQ(titles.count(id(escapes)), 1u);
+  for (const SvgNode& node : nodes) {
+    if (node.title != "Hub") continue;
+    EXPECT_EQ(node.separators, static_cast<int>(4 + fanOut.size() + 2));  // a port per referenced type
   }
 }
 
