@@ -73,14 +73,13 @@ namespace {
 constexpr std::size_t kDotStringPiece = 16000;
 
 // `text` as a dot string: in quotes, in pieces joined by " + " when it is
-// longer than a piece. A piece never ends inside a backslash's escape or a
-// UTF-8 character.
+// longer than a piece. A piece never ends between a backslash and the
+// character it escapes, which would escape the piece's closing quote.
 std::string DotString(const std::string& text) {
   std::string quoted = "\"";
   std::size_t piece = 0;
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t length = text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
-    while (i + length < text.size() && (static_cast<unsigned char>(text[i + length]) & 0xc0) == 0x80) ++length;
+    const std::size_t length = text[i] == '\\' && i + 1 < text.size() ? 2 : 1;
     if (piece + length > kDotStringPiece) {
       quoted += "\" + \"";
       piece = 0;

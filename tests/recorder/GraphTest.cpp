@@ -496,13 +496,11 @@ TEST(GraphTest, DotDrawsNamesWithEverySpecialCharacterAsWritten) {
 
 // dot reads no quoted string longer than about 16 KB: a longer name (deep
 // templates), or a label with many ports, still gives a graph that dot draws
-// whole, the long names as they were given. The names put escapes and UTF-8
-// characters wherever a string would be split.
+// whole, the long names as they were given. The escapes of a name of bars
+// begin at odd bytes, so that one begins where a piece could end.
 TEST(GraphTest, DotDrawsNamesAndLabelsLongerThanItsStringLimit) {
   const std::string longName = "Long<" + std::string(20000, 'x') + ">";
-  std::string escapes = "Escapes<";
-  for (int i = 0; i < 9000; ++i) escapes += i % 3 == 0 ? "|" : i % 3 == 1 ? "\xc3\xa4" : "\xe6\xbc\xa2";
-  escapes += ">";
+  const std::string escapes = "Bar" + std::string(12000, '|');
   std::vector<std::string> fanOut;
   for (int i = 0; i < 2500; ++i) fanOut.push_back("G<" + std::to_string(i) + ">");
   RecordMemory r;
