@@ -92,18 +92,40 @@ bool IsSystemLink(const std::string& path) {
 // never pick one name.
 std::atomic<unsigned> gNextNewFile{0};
 
-// Creates a file that no one else uses in the folder of `target`, named after
-// it, the process and a number, with the permissions `mode` less the umask.
-// Its descriptor, and its name in `created`;
-// -1 with errno set when none can be created (a folder that is missing or
-// refuses new files).
-int CreateBeside(const std::string& target, std::string& created, mode_t mode) {
-  const std::string folder = FolderOf(target);
+// The folder of a path, open for naming files in it: the new file beside a
+// path close to the system's limit has a longer path than it, but a short
+// name in this folder. The current folder for a path without one.
+class Folder {
+ public:
+  explicit Folder(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    if (!folder.empty()) mFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  }
+  // Keeps errno, which tells the caller why a write failed.
+  ~Folder() {
+    const int reason = errno;
+    if (mFd >= 0) ::close(mFd);
+    errno = reason;
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  bool IsOpen() const { return mFd != -1; }
+  int Fd() const { return mFd; }
+
+ private:
+  int mFd = AT_FDCWD;
+};
+
+// Creates a file that no one else uses in `folder`, named after `name`, the
+// process and a number, with the permissions `mode` less the umask. Its
+// descriptor, and its name in `created`; -1 with errno set when none can be
+// created (a folder that refuses new files).
+int CreateBeside(const Folder& folder, const std::string& name, std::string& created, mode_t mode) {
   // Short enough that the suffix keeps the name within a file system's 255 bytes.
-  const std::string name = target.substr(folder.size()).substr(0, 200);
+  const std::string base = name.substr(0, 200);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    created = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(gNextNewFile++) + ".tmp";
-    const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    created = "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(gNextNewFile++) + ".tmp";
+    const int fd = ::openat(folder.Fd(), created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;  // left by crashed processes of the same number: errno is EEXIST
@@ -152,10 +174,13 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
   if (exists && !S_ISREG(info.st_mode)) return WriteInPlace(target, bytes);
   if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
+  const Folder folder(target);
+  if (!folder.IsOpen()) return false;  // a folder that is missing or that the process may not search
+  const std::string name = target.substr(FolderOf(target).size());
   std::string created;
   // A replacement is readable by its owner alone until it has the earlier
   // file's permissions, which may be as strict.
-  const int fd = CreateBeside(target, created, exists ? 0600 : 0666);
+  const int fd = CreateBeside(folder, name, created, exists ? 0600 : 0666);
   if (fd < 0) {
     // A folder that takes no new files still lets the process write a file
     // in it that it may write.
@@ -173,14 +198,15 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     const bool ownerAndGroup = ::fchown(fd, info.st_uid, info.st_gid) == 0;
     if (!ownerAndGroup && info.st_uid != ::geteuid()) {
       ::close(fd);
-      ::unlink(created.c_str());
+      ::unlinkat(folder.Fd(), created.c_str(), 0);
       return WriteInPlace(target, bytes);
     }
     ::fchmod(fd, ownerAndGroup ? info.st_mode & 07777 : PermissionsForAnotherGroup(info.st_mode));
   }
-  if (Close(fd, WriteAll(fd, bytes)) && ::rename(created.c_str(), target.c_str()) == 0) return true;
+  if (Close(fd, WriteAll(fd, bytes)) && ::renameat(folder.Fd(), created.c_str(), folder.Fd(), name.c_str()) == 0)
+    return true;
   const int reason = errno;
-  ::unlink(created.c_str());
+  ::unlinkat(folder.Fd(), created.c_str(), 0);
   errno = reason;
   return false;
 }

@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
 #include <string>
@@ -313,6 +315,7 @@ TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
     bool sizeLimit;    // a file size limit that the report outgrows
     int closeError;    // what a close in the folder answers; 0: closes succeed
     int error;         // the answer's errno
+    bool closesAbove = false;  // the closes that fail are those in the folder's own folder, the folder's too
   };
   const Case cases[] = {
       {"a file replaced", true, nullptr, true, 0, EFBIG},
@@ -322,6 +325,8 @@ TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
       {"a file replaced whose close fails", true, nullptr, false, EIO, EIO},
       {"a first file whose close fails", false, nullptr, false, EIO, EIO},
       {"a write and then the close fail: the write's reason", true, nullptr, true, EIO, EFBIG},
+      {"a write and then every close, the folder's too, fail: the write's reason", true, nullptr, true, EIO, EFBIG,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,7 +348,7 @@ TEST(ReportsTest, AWriteThatFailsHalfWayLeavesTheEarlierFileWhole) {
     small.rlim_cur = 100;
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
     std::optional<QduTest::FailingClose> closes;
-    if (c.closeError) closes.emplace(folder.Path(), c.closeError);
+    if (c.closeError) closes.emplace(c.closesAbove ? folder.Path().parent_path() : folder.Path(), c.closeError);
     if (c.sizeLimit) {
       ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     }
@@ -402,9 +407,27 @@ TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
   ASSERT_TRUE(r.DumpResultsToFile(PathOf("/dev/null")));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 
+  // A path just within the system's limit, which the new file's longer name
+  // beside it would pass, is written as it is new and replaced once there.
+  // Its file's name is short enough that the new file's is longer.
+  fs::path deep = folder / "deep";
+  const std::size_t kMost = PATH_MAX - 1, kName = 100;
+  while (deep.string().size() + 1 + 200 + 1 + kName < kMost) deep /= std::string(200, 'd');
+  if (deep.string().size() + 1 + 1 + kName < kMost) deep /= std::string(kMost - kName - 2 - deep.string().size(), 'e');
+  fs::create_directories(deep);
+  const auto longest = deep / std::string(kMost - 1 - deep.string().size(), 'f');
+  ASSERT_EQ(longest.string().size(), PATH_MAX - 1u);
+  for (const char* earlier : {"", "earlier"}) {
+    SCOPED_TRACE(*earlier ? "replaced" : "new");
+    if (*earlier) std::ofstream(longest) << earlier;
+    ASSERT_TRUE(r.DumpResultsToFile(PathOf(longest))) << std::strerror(errno);
+    EXPECT_EQ(QduTest::ReadBytes(longest), report);
+    EXPECT_EQ(EntriesOf(deep), std::set<std::string>{longest.filename().string()});
+  }
+
   EXPECT_EQ(EntriesOf(folder.Path()),
             (std::set<std::string>{"own-permissions.txt", "linked.txt", "link", "link-to-nothing", "not-yet.txt",
-                                   "named-twice.txt", "other-name.txt"}));
+                                   "named-twice.txt", "other-name.txt", "deep"}));
 }
 
 // A link of the system's own, which names a process's open file rather than

@@ -23,7 +23,8 @@ bool InFolder(int fd) {
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char path[PATH_MAX];
   const ssize_t length = ::readlink(link, path, sizeof path);
-  return length > 0 && std::strncmp(path, gFolder, std::strlen(gFolder)) == 0;
+  const std::size_t prefix = std::strlen(gFolder);
+  return length > 0 && static_cast<std::size_t>(length) >= prefix && std::strncmp(path, gFolder, prefix) == 0;
 }
 
 }  // namespace
