@@ -312,17 +312,56 @@ struct Run {
   }
 };
 
+// An absolute path as the system goes along it, a name at a time, as
+// `realpath -m` resolves it: a symbolic link gives way to its target, a ".."
+// after it leads to the parent of that target, where the text alone would
+// lead to the folder that holds the link. A name that does not exist yet is
+// taken as it is written, and so is the target of a link that leads nowhere
+// yet, so that the folder is made where the link points.
+fs::path ResolvedPath(const fs::path& absolute, std::error_code& error) {
+  constexpr int kMostLinks = 40;  // the system's own limit for one path
+  std::vector<fs::path> names;    // the names still to go, the next one last
+  const auto push = [&names](const fs::path& path) {
+    const fs::path relative = path.relative_path();
+    const std::vector<fs::path> parts(relative.begin(), relative.end());
+    names.insert(names.end(), parts.rbegin(), parts.rend());
+  };
+  push(absolute);
+  fs::path resolved = absolute.root_path();
+  int links = 0;
+  while (!names.empty()) {
+    const fs::path name = std::move(names.back());
+    names.pop_back();
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      resolved = resolved.parent_path();
+      continue;
+    }
+    fs::path next = resolved / name;
+    struct stat info;
+    if (::lstat(next.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+      resolved = std::move(next);
+      continue;
+    }
+    if (++links > kMostLinks) {
+      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+      return {};
+    }
+    const fs::path target = fs::read_symlink(next, error);
+    if (error) return {};
+    if (target.is_absolute()) resolved = target.root_path();
+    push(target);
+  }
+  return resolved;
+}
+
 // Resolves the folder's path, creates the folder when missing and the run's
 // staging folder in it, which proves that a file can be written there, so
 // that no part starts work whose results it cannot keep.
 std::optional<std::string> PrepareOutputFolder(Run& run, const fs::path& given) {
-  // As the system resolves a path, a name at a time: a ".." after a symbolic
-  // link leads to the parent of the link's target, as realpath shows it,
-  // where the text alone would lead to the folder that holds the link. The
-  // part that does not exist yet is taken as it is written.
   std::error_code error;
   const fs::path absolute = fs::absolute(given, error);  // fails in a current folder that was removed
-  if (!error) run.mOutput = fs::weakly_canonical(absolute, error);
+  if (!error) run.mOutput = ResolvedPath(absolute, error);
   if (error) return "cannot create the output folder '" + absolute.string() + "': " + error.message();
   const fs::path& folder = run.mOutput;
   // The library is given its paths as wide text, which holds the bytes of a

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -303,6 +304,64 @@ TEST_F(DemoFilesTest, AnInterruptionAtAnyMomentReportsNoFailureOfItsOwn) {
   // The runs may be quicker than the ones that timed them, when the machine
   // is less busy: a quarter is enough to show that the signals met the runs.
   EXPECT_GT(interrupted, kMoments / 4) << "the signals came after the runs' end";
+}
+
+// An interruption that meets a step in the staging folder, each step held
+// up there for half a second: strace, which we did not write, delays the
+// step's rename by that much and the cleanup's end of the process (its
+// tgkill) by a second, so that a step that the cleanup did not wait for
+// would be seen to fail in that second. The cleanup must wait for the step
+// and then end the run by the signal without a word.
+TEST_F(DemoFilesTest, AnInterruptionWaitsForTheStepUnderWayInTheStagingFolder) {
+  const std::optional<std::string> strace = FindProgram("strace");
+  if (!strace || std::system((*strace + " -qq -o /dev/null true 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "needs strace, allowed to trace here";
+  }
+  const fs::path output = folder / "out";
+  const fs::path demoPid = folder / "demo-pid";
+  const auto staged = [&output](const std::string& name) {
+    for (const std::string& entry : EntriesOf(output)) {
+      if (entry.rfind(".qdu-demo-", 0) == 0 && fs::exists(output / entry / name)) return true;
+    }
+    return false;
+  };
+  struct Step {
+    const char* name;
+    int rename;                     // the run's rename that is held up, from 1
+    std::function<bool()> reached;  // the step is under way, or about to be
+  };
+  const Step steps[] = {
+      {"the table's move into place", 1, [&] { return staged("memory-table.txt"); }},
+      {"the file report's writing", 2, [&] { return ReadBytes(output / "memory-table.txt").rfind("Total\t", 0) == 0; }},
+      {"the file report's move into place", 3, [&] { return staged("memory-report.tsv"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    fs::remove(demoPid);
+    fs::remove_all(output);
+    PutEarlierFiles(output);
+    DemoProcess demo(folder.Path(),
+                     {{"-n", "40", "-p", "walk", "-o", output.string()},
+                      {},
+                      {*strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,tgkill", "-e",
+                       "inject=rename:delay_enter=500000:when=" + std::to_string(step.rename), "-e",
+                       "inject=tgkill:delay_enter=1000000", "/bin/sh", "-c",
+                       "echo $$ > '" + demoPid.string() + "'; exec \"$@\"", "sh"}});
+    bool reached = false;
+    for (int i = 0; i < 1000 && !(reached = step.reached()); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(reached) << "the run never came to the step";
+    ::kill(std::stoi(ReadBytes(demoPid)), SIGTERM);
+    const Finished run = demo.Wait(std::chrono::seconds(30));
+    ASSERT_FALSE(run.timedOut) << run.err;
+    EXPECT_EQ(run.signal, SIGTERM) << "status " << run.status << ": " << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const auto& [name, bytes] : FilesOf(output)) {
+      EXPECT_TRUE(bytes == Earlier(name) || bytes.rfind("Total\t", 0) == 0) << name << ": " << bytes;
+    }
+    EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
+  }
 }
 
 // A run killed outright (SIGKILL) while dot renders cannot clean up: the

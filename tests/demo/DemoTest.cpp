@@ -417,12 +417,16 @@ TEST_F(DemoCommandTest, AStandardOutputThatCannotBeWrittenIsAFailure) {
 }
 
 // The output folder's path goes as the system goes along it, a name at a
-// time: after a symbolic link, ".." is the parent of the link's target. The
-// folder is where realpath, which we did not write, says it is.
+// time: after a symbolic link, ".." is the parent of the link's target, also
+// of a target that does not exist yet, which is then made. The folder is
+// where realpath, which we did not write, says it is.
 TEST_F(DemoCommandTest, TheOutputFolderIsWhereTheSystemResolvesItsPath) {
   fs::create_directories(folder / "a" / "b");
   fs::create_symlink("a/b", folder / "link");
-  for (const char* output : {"link/../out", "link/out", "link/.."}) {
+  fs::create_symlink("a/missing/c", folder / "dangling");
+  fs::create_symlink(folder / "dangling", folder / "to-dangling");
+  for (const char* output :
+       {"link/../out", "link/out", "link/..", "dangling/../out", "dangling", "to-dangling/d/../e"}) {
     SCOPED_TRACE(output);
     std::string resolved;
     {
