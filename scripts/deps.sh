@@ -30,6 +30,8 @@ test_packages=(
   # The desktop tests drive the window through the X server's test extension,
   # on an Xvfb server of their own, and read its screenshots with ImageMagick.
   libxtst-dev xvfb xauth imagemagick
+  # One demo test holds up a step of the demo with strace.
+  strace
 )
 
 case "${1:-test}" in

@@ -308,7 +308,7 @@ TEST_F(DemoFilesTest, AnInterruptionAtAnyMomentReportsNoFailureOfItsOwn) {
 
 // An interruption that meets a step in the staging folder, each step held
 // up there for half a second: strace, which we did not write, delays the
-// step's rename by that much and the cleanup's end of the process (its
+// step's rename (the file report's own, renameat, within its writing) by that much and the cleanup's end of the process (its
 // tgkill) by a second, so that a step that the cleanup did not wait for
 // would be seen to fail in that second. The cleanup must wait for the step
 // and then end the run by the signal without a word.
@@ -327,13 +327,15 @@ TEST_F(DemoFilesTest, AnInterruptionWaitsForTheStepUnderWayInTheStagingFolder) {
   };
   struct Step {
     const char* name;
-    int rename;                     // the run's rename that is held up, from 1
+    const char* call;               // the call that is held up: rename, or renameat
+    int count;                      // which of the run's such calls, from 1
     std::function<bool()> reached;  // the step is under way, or about to be
   };
   const Step steps[] = {
-      {"the table's move into place", 1, [&] { return staged("memory-table.txt"); }},
-      {"the file report's writing", 2, [&] { return ReadBytes(output / "memory-table.txt").rfind("Total\t", 0) == 0; }},
-      {"the file report's move into place", 3, [&] { return staged("memory-report.tsv"); }},
+      {"the table's move into place", "rename", 1, [&] { return staged("memory-table.txt"); }},
+      {"the file report's writing", "renameat", 1,
+       [&] { return ReadBytes(output / "memory-table.txt").rfind("Total\t", 0) == 0; }},
+      {"the file report's move into place", "rename", 2, [&] { return staged("memory-report.tsv"); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
@@ -343,8 +345,9 @@ TEST_F(DemoFilesTest, AnInterruptionWaitsForTheStepUnderWayInTheStagingFolder) {
     DemoProcess demo(folder.Path(),
                      {{"-n", "40", "-p", "walk", "-o", output.string()},
                       {},
-                      {*strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,tgkill", "-e",
-                       "inject=rename:delay_enter=500000:when=" + std::to_string(step.rename), "-e",
+                      {*strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,tgkill", "-e",
+                       std::string("inject=") + step.call + ":delay_enter=500000:when=" + std::to_string(step.count),
+                       "-e",
                        "inject=tgkill:delay_enter=1000000", "/bin/sh", "-c",
                        "echo $$ > '" + demoPid.string() + "'; exec \"$@\"", "sh"}});
     bool reached = false;
