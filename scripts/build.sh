@@ -15,6 +15,10 @@ if [ "${1:-}" = --brief ]; then
   brief=yes
   shift
 fi
+if [ $# -eq 0 ]; then
+  echo "usage: scripts/build.sh [--brief] <build-dir> [cmake options...]" >&2
+  exit 2
+fi
 dir="$1"
 shift
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

@@ -44,6 +44,15 @@ ScriptRun RunBuildScript(const std::vector<std::string>& through, const std::vec
   return run;
 }
 
+TEST(BuildScriptTest, WithoutABuildFolderItSaysHowItIsRun) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--brief"}}) {
+    SCOPED_TRACE(args.empty() ? "no argument" : "--brief alone");
+    const ScriptRun run = RunBuildScript({}, args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "usage: scripts/build.sh [--brief] <build-dir> [cmake options...]\n");
+  }
+}
+
 TEST(BuildScriptTest, ALogThatCannotBeWrittenIsNamedWithTheReason) {
   TempFolder folder{"qdu-build-script"};
   const std::string earlier = "an earlier run's log, which must not pass for this run's\n";
