@@ -76,6 +76,13 @@ std::optional<std::string> FindProgram(const std::string& name) {
   return std::nullopt;
 }
 
+// strace, when it is there and may trace here.
+std::optional<std::string> Strace() {
+  const std::optional<std::string> strace = FindProgram("strace");
+  if (!strace || std::system((*strace + " -qq -o /dev/null true 2>/dev/null").c_str()) != 0) return std::nullopt;
+  return strace;
+}
+
 class DemoFilesTest : public ::testing::Test {
  protected:
   TempFolder folder{"qdu-demo-files"};
@@ -313,10 +320,8 @@ TEST_F(DemoFilesTest, AnInterruptionAtAnyMomentReportsNoFailureOfItsOwn) {
 // would be seen to fail in that second. The cleanup must wait for the step
 // and then end the run by the signal without a word.
 TEST_F(DemoFilesTest, AnInterruptionWaitsForTheStepUnderWayInTheStagingFolder) {
-  const std::optional<std::string> strace = FindProgram("strace");
-  if (!strace || std::system((*strace + " -qq -o /dev/null true 2>/dev/null").c_str()) != 0) {
-    GTEST_SKIP() << "needs strace, allowed to trace here";
-  }
+  const std::optional<std::string> strace = Strace();
+  if (!strace) GTEST_SKIP() << "needs strace, allowed to trace here";
   const fs::path output = folder / "out";
   const fs::path demoPid = folder / "demo-pid";
   const auto staged = [&output](const std::string& name) {
@@ -365,6 +370,44 @@ TEST_F(DemoFilesTest, AnInterruptionWaitsForTheStepUnderWayInTheStagingFolder) {
     }
     EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
   }
+}
+
+// An interruption that comes after dot's process is made but before that
+// process has made its own process group still stops it: strace delays every
+// setpgid by a second and a half, so that the demo signals dot's group while
+// dot's own call is held up. The demo makes the group itself before it lets
+// an interruption in; a group that is not there yet would be signalled in
+// vain, and the demo would then wait for a dot that hangs.
+TEST_F(DemoFilesTest, AnInterruptionBeforeDotHasMadeItsGroupStopsIt) {
+  const std::optional<std::string> strace = Strace();
+  if (!strace) GTEST_SKIP() << "needs strace, allowed to trace here";
+  PutDot("trap '' INT TERM HUP\nexec sleep 600\n");
+  const fs::path output = folder / "out";
+  const fs::path demoPid = folder / "demo-pid";
+  DemoProcess demo(folder.Path(), GraphRun(output, {},
+                                           {*strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=setpgid", "-e",
+                                            "inject=setpgid:delay_enter=1500000", "/bin/sh", "-c",
+                                            "echo $$ > '" + demoPid.string() + "'; exec \"$@\"", "sh"}));
+  // The demo's first child is dot's process, made at the first rendering.
+  const auto hasAChild = [&demoPid] {
+    const std::string pid = ReadBytes(demoPid);
+    if (pid.empty()) return false;
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(std::stoi(pid)) + "/task", error)) {
+      if (!ReadBytes(task.path() / "children").empty()) return true;
+    }
+    return false;
+  };
+  bool forked = false;
+  for (int i = 0; i < 2000 && !(forked = hasAChild()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(forked) << "the demo never started dot";
+  ::kill(std::stoi(ReadBytes(demoPid)), SIGTERM);
+  const Finished run = demo.Wait(std::chrono::seconds(20));
+  ASSERT_FALSE(run.timedOut) << "the demo waited for dot: " << run.err;
+  EXPECT_EQ(run.signal, SIGTERM) << "status " << run.status << ": " << run.err;
+  std::istringstream started(ReadBytes(pids));
+  for (pid_t pid = 0; started >> pid;) EXPECT_TRUE(Gone(pid)) << "dot " << pid << " lives on";
+  EXPECT_EQ(EntriesOf(output), std::set<std::string>(kFiles.begin(), kFiles.end())) << "nothing else is left";
 }
 
 // A run killed outright (SIGKILL) while dot renders cannot clean up: the
