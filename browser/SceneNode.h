@@ -103,9 +103,10 @@ class QDU_EXPORT SceneNode {
   ~SceneNode();
   // Memberwise: the lists share the source's children and rows; the copy
   // holds the source's iterator as well. What the dialogs hold of a node is
-  // its own: a copy starts as the host's, and an assignment keeps it. The
-  // children that a dialog's opening made in the list that an assignment
-  // replaces are no longer taken out of it when the dialogs delete them.
+  // its own: a copy starts as the host's, and an assignment keeps it, with
+  // the node that a dialog's opening made it under. The children that a
+  // dialog's opening made in the list that an assignment replaces are no
+  // longer taken out of it when the dialogs delete them.
   SceneNode(const SceneNode& source);
   SceneNode& operator=(const SceneNode& source);
 
