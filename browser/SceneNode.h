@@ -17,8 +17,12 @@
 //     the host's need not leave the host's lists when it goes: the host takes
 //     it out of them before it destroys the last dialog whose root it is.
 //   - Everything else is the host's to delete: what it makes, what
-//     ExpandChild makes at the host's own call, the rows it adds. A node's
-//     destructor deletes no child and no row. What the host lists in a node
+//     ExpandChild makes at the host's own call, the rows it adds, but for
+//     those it lists among the rows of a node that a dialog's opening made
+//     (AddAttribute, or an assignment to the node): the dialogs delete such
+//     a node with every row it lists then, and the rows that an assignment
+//     took out of its list are the host's. A node's destructor deletes no
+//     child and no row. What the host lists in a node
 //     or row that a dialog made (a child it adds there or that its
 //     ExpandChild makes there, a nested row) does not go with it, and the
 //     dialogs may delete that node at any view switch: the host deletes such

@@ -705,6 +705,22 @@ TEST(SceneHandOverTest, HostSessions) {
            [](Session& s) { OpenAllAndCheck(s.D(1)); },
            [](Session& s) { OpenAllAndCheck(s.D(0)); },
        }},
+      {"the host adds a row of its own to a node that the opening made, which goes with the node at a view switch",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(0).Open(s.root, &s.host);
+             Expand(s.D(0).tree, s.D(0).RootItem());
+             SceneNode& r = s.D(0).NodeOf(s.At(0, {0}));
+             auto* row = new Qel::Utilities::Attribute(*r.Attributes().mData[0]);
+             row->mName = L"Host's row";
+             r.AddAttribute(row);
+             Select(s.D(0).tree, s.At(0, {0}));
+             EXPECT_EQ(s.D(0).ListRows().back().first, L"Host's row");
+           },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+       }},
       {"the host assigns to a node of its own below the root, opened, then deletes it, while a second dialog holds "
        "a node that the opening made",
        L"World",
