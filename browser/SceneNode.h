@@ -38,9 +38,11 @@
 // list that holds it first, a copy's too (a child with RemoveChild). The
 // dialogs then take away the items that show the node, with the items below
 // them, and the lines that list the row. A node or row that a dialog made it
-// may delete so. The dialogs delete such a node or row at a view switch or
-// when they are destroyed, and take it out of the list it was made in
-// alone, so no other list may hold it then: a host that lists one elsewhere
+// may delete so. The dialogs delete such a node, with its rows, when the
+// last of them lets go of it (a view switch, a dialog's destruction, the
+// host's deletion of a node that an item above its item shows), and take
+// the node out of the list it was made in alone, so no other list may hold
+// the node or its rows then: a host that lists one elsewhere
 // (AddChild, AddAttribute, or a copy or an assignment of a node that lists
 // it) takes it out again before the user or the host can make the dialogs
 // let go of it.
