@@ -46,6 +46,18 @@ struct Shown {
   }
 };
 
+// The host's frame, which the render callback runs: it updates the scene,
+// and what left the scene leaves the browser's tree, then it draws.
+struct Frame {
+  static inline std::function<void()> sUpdate;
+  static inline Shown* sDrawn = nullptr;
+  static inline std::size_t sBoxes = 0;
+  static void Run(CWnd*) {
+    if (sUpdate) sUpdate();
+    if (sDrawn && sDrawn->driver.dialog) sBoxes += sDrawn->driver.DrawFrame().size();
+  }
+};
+
 class BrowserTwoWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +66,9 @@ class BrowserTwoWindowsTest : public ::testing::Test {
     g_object_set(gtk_settings_get_default(), "gtk-double-click-time", 250, nullptr);
     CountedIterator::ResetCounts();
     SetUpRoot(*root, scene);
+    Frame::sUpdate = nullptr;
+    Frame::sDrawn = nullptr;
+    Frame::sBoxes = 0;
   }
   void TearDown() override {
     a.driver.dialog.reset();
@@ -224,18 +239,6 @@ TEST_F(BrowserTwoWindowsTest, ADialogDestroyedWithTheUsersActsQueued) {
   EXPECT_EQ(RowTexts(b.list).size(), 11u);
 }
 
-// The host's frame, which the render callback runs: it updates the scene,
-// and what left the scene leaves the browser's tree, then it draws.
-struct Frame {
-  static inline std::function<void()> sUpdate;
-  static inline Shown* sDrawn = nullptr;
-  static inline std::size_t sBoxes = 0;
-  static void Run(CWnd*) {
-    if (sUpdate) sUpdate();
-    if (sDrawn && sDrawn->driver.dialog) sBoxes += sDrawn->driver.DrawFrame().size();
-  }
-};
-
 TEST_F(BrowserTwoWindowsTest, TheHostsFrameDeletesWhatTheUserSelected) {
   a.Show(root, &host, L"A");
   b.Show(root, &host, L"B", true);
@@ -269,7 +272,6 @@ TEST_F(BrowserTwoWindowsTest, TheHostsFrameDeletesWhatTheUserSelected) {
   EXPECT_EQ(SelectedRow(a.tree), (std::vector<int>{0, 0}));
   EXPECT_EQ(RowTexts(a.list).size(), 11u);
   EXPECT_EQ(Frame::sBoxes, 1u);
-  Frame::sDrawn = nullptr;
 }
 
 // The click on the root's expander gives the tree the focus, which selects
@@ -283,7 +285,6 @@ TEST_F(BrowserTwoWindowsTest, TheHostsFrameDeletesTheRootAsTheUserOpensIt) {
   ClickWidget(Control(a.window, kSpatial));  // nothing selected; the button has the focus
   a.driver.dialog->RenderCB(&Frame::Run);
   Frame::sDrawn = &a;
-  Frame::sBoxes = 0;
   Frame::sUpdate = [this] {
     Frame::sUpdate = nullptr;
     delete root;
@@ -298,7 +299,6 @@ TEST_F(BrowserTwoWindowsTest, TheHostsFrameDeletesTheRootAsTheUserOpensIt) {
   ClickRow(a.tree, {0}, Part::Expander);
   ClickRow(a.tree, {0}, Part::Text, 2);
   EXPECT_EQ(RowTexts(a.tree).size(), 1u);
-  Frame::sDrawn = nullptr;
 }
 
 }  // namespace
