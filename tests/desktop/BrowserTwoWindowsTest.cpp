@@ -65,6 +65,7 @@ class BrowserTwoWindowsTest : public ::testing::Test {
     ASSERT_NE(DesktopPresenter(), nullptr);
     g_object_set(gtk_settings_get_default(), "gtk-double-click-time", 250, nullptr);
     CountedIterator::ResetCounts();
+    root = new SceneNode(nullptr);
     SetUpRoot(*root, scene);
     Frame::sUpdate = nullptr;
     Frame::sDrawn = nullptr;
@@ -79,7 +80,7 @@ class BrowserTwoWindowsTest : public ::testing::Test {
 
   BasicScene scene;
   HostWindow host;
-  SceneNode* root = new SceneNode(nullptr);
+  SceneNode* root = nullptr;  // the first dialog's once it is shown
   Shown a, b;
 };
 
@@ -87,8 +88,8 @@ class BrowserTwoWindowsTest : public ::testing::Test {
 // those that the root lists already: B, opened second, shows A's r, g and s
 // before its own.
 TEST_F(BrowserTwoWindowsTest, TheHostDeletesWhatBothShowAndTheUserClosesOne) {
-  a.Show(root, &host, L"A");
-  b.Show(root, &host, L"B", true);
+  ASSERT_NO_FATAL_FAILURE(a.Show(root, &host, L"A"));
+  ASSERT_NO_FATAL_FAILURE(b.Show(root, &host, L"B", true));
   ClickRow(a.tree, {0}, Part::Expander);
   ClickRow(b.tree, {0}, Part::Expander);
   ASSERT_EQ(root->ChildCount(), 6);
@@ -135,11 +136,11 @@ TEST_F(BrowserTwoWindowsTest, TheHostDeletesWhatBothShowAndTheUserClosesOne) {
 
 // A second dialog's root is the cell that the first one's opening made.
 TEST_F(BrowserTwoWindowsTest, TheHostDeletesTheSecondsRootAndTheUserGoesOn) {
-  a.Show(root, &host, L"A");
+  ASSERT_NO_FATAL_FAILURE(a.Show(root, &host, L"A"));
   ClickWidget(Control(a.window, kSpatial));
   ClickRow(a.tree, {0}, Part::Expander);
   SceneNode* cell = root->Children().mData[1];
-  b.Show(cell, &host, L"B", true);
+  ASSERT_NO_FATAL_FAILURE(b.Show(cell, &host, L"B", true));
   ClickRow(b.tree, {0}, Part::Expander);
   ClickRow(b.tree, {0, 1}, Part::Text);  // the cell's s
   ClickRow(a.tree, {0, 1}, Part::Text, 2);  // the cell, opened in A too
@@ -203,8 +204,8 @@ TEST_F(BrowserTwoWindowsTest, TheHostDeletesTheSecondsRootAndTheUserGoesOn) {
 // waits for the second; the rest of what the user did is in the X server's
 // queue when the host destroys the dialog.
 TEST_F(BrowserTwoWindowsTest, ADialogDestroyedWithTheUsersActsQueued) {
-  a.Show(root, &host, L"A");
-  b.Show(root, &host, L"B", true);
+  ASSERT_NO_FATAL_FAILURE(a.Show(root, &host, L"A"));
+  ASSERT_NO_FATAL_FAILURE(b.Show(root, &host, L"B", true));
   ClickRow(a.tree, {0}, Part::Expander);
   ClickRow(b.tree, {0}, Part::Expander);
   ClickRow(a.tree, {0, 1}, Part::Text);
@@ -240,8 +241,8 @@ TEST_F(BrowserTwoWindowsTest, ADialogDestroyedWithTheUsersActsQueued) {
 }
 
 TEST_F(BrowserTwoWindowsTest, TheHostsFrameDeletesWhatTheUserSelected) {
-  a.Show(root, &host, L"A");
-  b.Show(root, &host, L"B", true);
+  ASSERT_NO_FATAL_FAILURE(a.Show(root, &host, L"A"));
+  ASSERT_NO_FATAL_FAILURE(b.Show(root, &host, L"B", true));
   a.driver.dialog->RenderCB(&Frame::Run);
   Frame::sDrawn = &a;
   ClickWidget(Control(a.window, kSpatial));
@@ -278,8 +279,8 @@ TEST_F(BrowserTwoWindowsTest, TheHostsFrameDeletesWhatTheUserSelected) {
 // the root; the frame that follows deletes it, before the toolkit has done
 // with the click.
 TEST_F(BrowserTwoWindowsTest, TheHostsFrameDeletesTheRootAsTheUserOpensIt) {
-  a.Show(root, &host, L"A");
-  b.Show(root, &host, L"B", true);
+  ASSERT_NO_FATAL_FAILURE(a.Show(root, &host, L"A"));
+  ASSERT_NO_FATAL_FAILURE(b.Show(root, &host, L"B", true));
   ClickRow(b.tree, {0}, Part::Expander);
   ClickRow(a.tree, {0}, Part::Expander);
   ClickWidget(Control(a.window, kSpatial));  // nothing selected; the button has the focus
