@@ -117,7 +117,9 @@ SceneNode& SceneNode::operator=(const SceneNode& source) {
   mType = source.mType;
   mAttributes = source.mAttributes;
   mEntity = source.mEntity;
-  mParent = source.mParent;
+  // A node that a dialog's opening made keeps the node it was made under,
+  // whose list the dialogs take it out of when they delete it.
+  if (mKeeper != Keeper::kDialogMade) mParent = source.mParent;
   mName = source.mName;
   if (!mIteratorShares || mIteratorShares != source.mIteratorShares) {
     // The source's hold first, so that letting go of ours never releases

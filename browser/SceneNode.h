@@ -17,13 +17,16 @@
 //     the host's need not leave the host's lists when it goes: the host takes
 //     it out of them before it destroys the last dialog whose root it is.
 //   - Everything else is the host's to delete: what it makes, what
-//     ExpandChild makes at the host's own call, the rows it adds. A node's
-//     destructor deletes no child and no row. What the host lists in a node
-//     or row that a dialog made (a child it adds there or that its
-//     ExpandChild makes there, a nested row) does not go with it, and the
-//     dialogs may delete that node at any view switch: the host deletes such
-//     children and rows once every dialog is destroyed, without taking them
-//     out of a list.
+//     ExpandChild makes at the host's own call, the rows it adds, but for
+//     those it lists among the rows of a node that a dialog's opening made
+//     (AddAttribute, or an assignment to the node): the dialogs delete such a
+//     node with every row it lists then, and the rows that an assignment took
+//     out of its list are the host's. A node's destructor deletes no child
+//     and no row. What the host lists in a node or row that a dialog made (a
+//     child it adds there or that its ExpandChild makes there, a nested row)
+//     does not go with it, and the dialogs may delete that node at any view
+//     switch: the host deletes such children and rows once every dialog is
+//     destroyed, without taking them out of a list.
 //   - A node holds its world iterator and releases it when it is replaced or
 //     the node is destroyed; copies hold the same iterator, which the last of
 //     them to let go releases.
@@ -34,12 +37,13 @@
 // list that holds it first, a copy's too (a child with RemoveChild). The
 // dialogs then take away the items that show the node, with the items below
 // them, and the lines that list the row. A node or row that a dialog made it
-// may delete so. The dialogs delete such a node or row at a view switch or
-// when they are destroyed, and take it out of the list it was made in
-// alone, so no other list may hold it then: a host that lists one elsewhere
-// (AddChild, AddAttribute, or a copy or an assignment of a node that lists
-// it) takes it out again before the user or the host can make the dialogs
-// let go of it.
+// may delete so. The dialogs delete such a node, with its rows, when the last
+// of them lets go of it (a view switch, a dialog's destruction, the host's
+// deletion of a node that an item above its item shows), and take the node
+// out of the list it was made in alone, so no other list may hold the node or
+// its rows then: a host that lists one elsewhere (AddChild, AddAttribute, or
+// a copy or an assignment of a node that lists it) takes it out again before
+// the user or the host can make the dialogs let go of it.
 // Everything runs on the thread of the browser dialog; nothing is locked,
 // and a node or row that no dialog holds, and in whose list no node lives
 // that a dialog's opening made, touches nothing shared.
@@ -103,9 +107,10 @@ class QDU_EXPORT SceneNode {
   ~SceneNode();
   // Memberwise: the lists share the source's children and rows; the copy
   // holds the source's iterator as well. What the dialogs hold of a node is
-  // its own: a copy starts as the host's, and an assignment keeps it. The
-  // children that a dialog's opening made in the list that an assignment
-  // replaces are no longer taken out of it when the dialogs delete them.
+  // its own: a copy starts as the host's, and an assignment keeps it, with
+  // the node that a dialog's opening made it under. The children that a
+  // dialog's opening made in the list that an assignment replaces are no
+  // longer taken out of it when the dialogs delete them.
   SceneNode(const SceneNode& source);
   SceneNode& operator=(const SceneNode& source);
 

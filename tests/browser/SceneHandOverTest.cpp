@@ -680,6 +680,47 @@ TEST(SceneHandOverTest, HostSessions) {
            [](Session& s) { s.D(0).dialog.reset(); },
            [](Session& s) { s.D(1).dialog.reset(); },
        }},
+      {"the host assigns a node of its own, listed nowhere, to the r that the opening made, then the view switches "
+       "while a second dialog holds the cell, and the root is opened again",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(0).Open(s.root, &s.host);
+             s.D(0).ClickRadio(kSpatial);
+             Expand(s.D(0).tree, s.D(0).RootItem());
+             s.D(1).Open(&s.D(0).NodeOf(s.At(0, {1})), &s.host);
+           },
+           [](Session& s) {
+             SceneNode& r = s.D(0).NodeOf(s.At(0, {0}));
+             SceneNode fresh(nullptr);  // over r's spatial node, listing r's rows while it lives
+             fresh.Name(r.Name());
+             fresh.QelEntity(r.QelEntity());
+             fresh.Attributes() = r.Attributes();
+             r = fresh;
+           },
+           [](Session& s) {
+             s.Rebuild(s.D(0));  // r goes, and the cell stays
+             EXPECT_EQ(s.root->ChildCount(), 1);
+           },
+           [](Session& s) { OpenAllAndCheck(s.D(1)); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+       }},
+      {"the host adds a row of its own to a node that the opening made, which goes with the node at a view switch",
+       L"World",
+       {
+           [](Session& s) {
+             s.D(0).Open(s.root, &s.host);
+             Expand(s.D(0).tree, s.D(0).RootItem());
+             SceneNode& r = s.D(0).NodeOf(s.At(0, {0}));
+             auto* row = new Qel::Utilities::Attribute(*r.Attributes().mData[0]);
+             row->mName = L"Host's row";
+             r.AddAttribute(row);
+             Select(s.D(0).tree, s.At(0, {0}));
+             EXPECT_EQ(s.D(0).ListRows().back().first, L"Host's row");
+           },
+           [](Session& s) { s.Rebuild(s.D(0)); },
+           [](Session& s) { OpenAllAndCheck(s.D(0)); },
+       }},
       {"the host assigns to a node of its own below the root, opened, then deletes it, while a second dialog holds "
        "a node that the opening made",
        L"World",
