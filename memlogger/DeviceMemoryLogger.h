@@ -10,6 +10,7 @@
 
 #include <tbb/concurrent_queue.h>
 #include <tbb/task_arena.h>
+#include <sys/types.h>
 #include <tbb/task_group.h>
 
 #include <atomic>
@@ -95,6 +96,7 @@ class DeviceMemoryLogger : public AMemoryLogger {
   std::uint64_t mFrameStartUsed = 0;  // bytes in use at the last FrameStart
   std::int64_t mFrameStartTicks = 0;  // the clock at the last FrameStart
   LogFailureNotice mFailureNotice;    // says the first failure to open or write the file
+  pid_t mWriterProcess = 0;           // the process whose worker runs the writer
 
  private:
   DeviceMemoryLogger();
@@ -102,6 +104,9 @@ class DeviceMemoryLogger : public AMemoryLogger {
 
   void CreateLogFile();
   void StartWriter();
+  // Registered with atexit once the writer runs: a host that ends with exit
+  // without Stop still gets every line it queued before.
+  static void StopAtExit();
   // Formats one line and queues it through AddLine.
   template <class... Args>
   void QueueLine(const wchar_t* format, Args... args);
