@@ -141,20 +141,23 @@ void DeviceMemoryLogger::FrameEnd() {
 }
 
 void DeviceMemoryLogger::Stop() {
-  if (!mRootTask) return;  // stopped before: the writer is gone
   // A child of fork has a copy of the logger but no writer, whose worker
   // thread stayed in the parent: there is nothing to wait for, and the lines
   // are the parent's to write (the queue holds copies of the parent's too).
   if (::getpid() != mWriterProcess) return;
-  mWriter->mRunning.store(false, std::memory_order_release);
-  RootTask* root = mRootTask;
-  // Waiting inside the arena lets this thread run the writer itself in the
-  // unlikely case that no worker has taken it yet.
-  root->mArena.execute([root] { root->mGroup.wait(); });
-  delete root;
-  mRootTask = nullptr;
-  delete mWriter;
-  mWriter = nullptr;
+  // The first call ends the writer; a call at the same time (another host
+  // thread, or the exit's) waits for it to finish, a later one does nothing.
+  std::call_once(mStopped, [this] {
+    mWriter->mRunning.store(false, std::memory_order_release);
+    RootTask* root = mRootTask;
+    // Waiting inside the arena lets this thread run the writer itself in the
+    // unlikely case that no worker has taken it yet.
+    root->mArena.execute([root] { root->mGroup.wait(); });
+    delete root;
+    mRootTask = nullptr;
+    delete mWriter;
+    mWriter = nullptr;
+  });
 }
 
 void DeviceMemoryLogger::AddLine(KString line) { mLines.push(std::move(line)); }

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "QelObjects/OS.h"
 #include "QelObjects/Strings.h"
@@ -97,6 +98,7 @@ class DeviceMemoryLogger : public AMemoryLogger {
   std::int64_t mFrameStartTicks = 0;  // the clock at the last FrameStart
   LogFailureNotice mFailureNotice;    // says the first failure to open or write the file
   pid_t mWriterProcess = 0;           // the process whose worker runs the writer
+  std::once_flag mStopped;            // done once the first Stop has ended the writer
 
  private:
   DeviceMemoryLogger();

@@ -17,7 +17,9 @@
 // Threads: LogResource and AddLine may be called from any number of threads
 // at once. FrameStart and FrameEnd are called by one thread at a time (the
 // host's frame loop). The first GetMemLoggerInstance must come before any
-// other thread uses the logger. Stop is called by one thread.
+// other thread uses the logger. Stop may be called from any thread, by
+// several at once: each returns once the lines queued before the first call
+// are written.
 #pragma once
 
 #include <cstdint>

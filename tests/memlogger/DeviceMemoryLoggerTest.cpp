@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,34 @@ TEST_F(DeviceMemoryLoggerTest, StopWritesWhatWasQueuedBeforeItAndNothingAfter) {
   EXPECT_EQ(FileBytes(), expected);
 }
 
+// Threads that call Stop at once (the host's own, or one of them the exit's)
+// each return once every line queued before is in the file; the writer is
+// ended once.
+TEST_F(DeviceMemoryLoggerTest, StopsAtOnceFromManyThreadsEachWaitForTheLines) {
+  constexpr int kThreads = 4;
+  ::alarm(30);  // a Stop that waits for ever ends the test with SIGALRM
+  AMemoryLogger& logger = Logger();
+  std::this_thread::sleep_for(Qel::Utilities::RecordToFile::kIdleSleep / 4);  // the writer sleeps
+  std::string expected = kHeaderBytes;
+  for (int i = 0; i < 1000; ++i) {
+    logger.AddLine(KString((L"line " + std::to_wstring(i) + L"\n").c_str()));
+    expected += "line " + std::to_string(i) + "\r\n";
+  }
+  std::latch start(kThreads);
+  std::vector<std::string> seen(kThreads);
+  std::vector<std::thread> stoppers;
+  for (int t = 0; t < kThreads; ++t) {
+    stoppers.emplace_back([&, t] {
+      start.arrive_and_wait();
+      logger.Stop();
+      seen[t] = FileBytes();
+    });
+  }
+  for (auto& s : stoppers) s.join();
+  ::alarm(0);
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(seen[t], expected) << "thread " << t;
+}
+
 // The log file's path is a folder, so it cannot be opened: no header, nothing
 // written, no crash. Once the path is free, the lines queued meanwhile arrive.
 TEST_F(DeviceMemoryLoggerTest, LinesWaitWhileTheFileCannotBeOpened) {
@@ -446,6 +476,9 @@ TEST_F(DeviceMemoryLoggerTest, LinesQueuedBeforeTheProcessExitsReachTheFile) {
 // that the parent had queued and not yet written as it forked. The parent's
 // logger goes on as before.
 TEST_F(DeviceMemoryLoggerTest, AChildOfForkNeitherWritesNorWaitsForTheParentsWriter) {
+  // At a child's exit, once the logger's own exit step is done: the lines
+  // that stay queued in the child are no leak.
+  std::atexit(ReleaseLinesLeftAfterStop);
   AMemoryLogger& logger = Logger();
   logger.AddLine(KString(L"parent, written\n"));
   ASSERT_TRUE(FileComesToHold("parent, written\r\n"));
