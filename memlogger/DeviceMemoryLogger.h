@@ -60,8 +60,8 @@ class RecordToFile {
   LogFailureNotice* mFailureNotice;  // the logger's, shared with its constructor; not owned
 
  private:
-  // Appends every line it can take to the file. False, with every line left
-  // in the queue, when the file cannot be opened. Lines whose write fails are
+  // Appends the lines queued as it begins to the file. False, with every
+  // line left in the queue, when the file cannot be opened. Lines whose write fails are
   // lost; either failure is said (once per logger).
   bool WriteBatch();
 };
