@@ -4,13 +4,13 @@
 // The line makers format into a buffer on the caller's stack and push a copy
 // onto a concurrent queue. The writer runs as one long-running task on a
 // worker thread of the oneTBB scheduler: it sleeps while the queue is empty
-// and otherwise opens the file once per batch, writes every line it can take
-// and closes the file again.
+// and otherwise opens the file once per batch, writes the lines queued as the
+// batch begins and closes the file again.
 #pragma once
 
+#include <sys/types.h>
 #include <tbb/concurrent_queue.h>
 #include <tbb/task_arena.h>
-#include <sys/types.h>
 #include <tbb/task_group.h>
 
 #include <atomic>
@@ -61,8 +61,8 @@ class RecordToFile {
 
  private:
   // Appends the lines queued as it begins to the file. False, with every
-  // line left in the queue, when the file cannot be opened. Lines whose write fails are
-  // lost; either failure is said (once per logger).
+  // line left in the queue, when the file cannot be opened. Lines whose
+  // write fails are lost; either failure is said (once per logger).
   bool WriteBatch();
 };
 
