@@ -1,7 +1,10 @@
 // The logger singleton and its line makers.
 #include "memlogger/DeviceMemoryLogger.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <vector>
 
@@ -72,7 +75,10 @@ DeviceMemoryLogger* DeviceMemoryLogger::GetInstance() {
 DeviceMemoryLogger::DeviceMemoryLogger() {
   CreateLogFile();
   StartWriter();
+  std::atexit(StopAtExit);
 }
+
+void DeviceMemoryLogger::StopAtExit() { mInstance->Stop(); }
 
 void DeviceMemoryLogger::CreateLogFile() {
   Qel::Devices::IFileHandler* handler = Qel::Devices::Sys::FileHandler();
@@ -94,6 +100,7 @@ void DeviceMemoryLogger::CreateLogFile() {
 void DeviceMemoryLogger::StartWriter() {
   mRootTask = new RootTask;
   mWriter = new RecordToFile(mFilePath, &mLines, &mFailureNotice);
+  mWriterProcess = ::getpid();
   mRootTask->mArena.enqueue(mRootTask->mGroup.defer([writer = mWriter] { writer->execute(); }));
 }
 
@@ -134,16 +141,23 @@ void DeviceMemoryLogger::FrameEnd() {
 }
 
 void DeviceMemoryLogger::Stop() {
-  if (!mRootTask) return;  // stopped before: the writer is gone
-  mWriter->mRunning.store(false, std::memory_order_release);
-  RootTask* root = mRootTask;
-  // Waiting inside the arena lets this thread run the writer itself in the
-  // unlikely case that no worker has taken it yet.
-  root->mArena.execute([root] { root->mGroup.wait(); });
-  delete root;
-  mRootTask = nullptr;
-  delete mWriter;
-  mWriter = nullptr;
+  // A child of fork has a copy of the logger but no writer, whose worker
+  // thread stayed in the parent: there is nothing to wait for, and the lines
+  // are the parent's to write (the queue holds copies of the parent's too).
+  if (::getpid() != mWriterProcess) return;
+  // The first call ends the writer; a call at the same time (another host
+  // thread, or the exit's) waits for it to finish, a later one does nothing.
+  std::call_once(mStopped, [this] {
+    mWriter->mRunning.store(false, std::memory_order_release);
+    RootTask* root = mRootTask;
+    // Waiting inside the arena lets this thread run the writer itself in the
+    // unlikely case that no worker has taken it yet.
+    root->mArena.execute([root] { root->mGroup.wait(); });
+    delete root;
+    mRootTask = nullptr;
+    delete mWriter;
+    mWriter = nullptr;
+  });
 }
 
 void DeviceMemoryLogger::AddLine(KString line) { mLines.push(std::move(line)); }

@@ -4,10 +4,11 @@
 // The line makers format into a buffer on the caller's stack and push a copy
 // onto a concurrent queue. The writer runs as one long-running task on a
 // worker thread of the oneTBB scheduler: it sleeps while the queue is empty
-// and otherwise opens the file once per batch, writes every line it can take
-// and closes the file again.
+// and otherwise opens the file once per batch, writes the lines queued as the
+// batch begins and closes the file again.
 #pragma once
 
+#include <sys/types.h>
 #include <tbb/concurrent_queue.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "QelObjects/OS.h"
 #include "QelObjects/Strings.h"
@@ -58,9 +60,9 @@ class RecordToFile {
   LogFailureNotice* mFailureNotice;  // the logger's, shared with its constructor; not owned
 
  private:
-  // Appends every line it can take to the file. False, with every line left
-  // in the queue, when the file cannot be opened. Lines whose write fails are
-  // lost; either failure is said (once per logger).
+  // Appends the lines queued as it begins to the file. False, with every
+  // line left in the queue, when the file cannot be opened. Lines whose
+  // write fails are lost; either failure is said (once per logger).
   bool WriteBatch();
 };
 
@@ -95,6 +97,8 @@ class DeviceMemoryLogger : public AMemoryLogger {
   std::uint64_t mFrameStartUsed = 0;  // bytes in use at the last FrameStart
   std::int64_t mFrameStartTicks = 0;  // the clock at the last FrameStart
   LogFailureNotice mFailureNotice;    // says the first failure to open or write the file
+  pid_t mWriterProcess = 0;           // the process whose worker runs the writer
+  std::once_flag mStopped;            // done once the first Stop has ended the writer
 
  private:
   DeviceMemoryLogger();
@@ -102,6 +106,9 @@ class DeviceMemoryLogger : public AMemoryLogger {
 
   void CreateLogFile();
   void StartWriter();
+  // Registered with atexit once the writer runs: a host that ends with exit
+  // without Stop still gets every line it queued before.
+  static void StopAtExit();
   // Formats one line and queues it through AddLine.
   template <class... Args>
   void QueueLine(const wchar_t* format, Args... args);

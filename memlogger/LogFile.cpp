@@ -70,8 +70,15 @@ void LogFailureNotice::SayIfFailed(const LogFile& file) {
 }
 
 void PrintLine(std::FILE* stream, const std::string& line) {
-  if (std::fwide(stream, 0) > 0) {
+  const int orientation = std::fwide(stream, 0);
+  if (orientation > 0) {
     std::fputws(Qel::Objects::FromUtf8(line.c_str()).c_str(), stream);
+  } else if (orientation == 0) {
+    // Neither wide nor narrow yet, so nothing is buffered: written past the
+    // stream, the line leaves the choice to the host, whose first write
+    // makes it. (The system's streams without a descriptor, of memory, are
+    // narrow from the start.)
+    WriteAll(::fileno(stream), line);
   } else {
     std::fputs(line.c_str(), stream);
   }

@@ -61,7 +61,8 @@ class LogFailureNotice {
 };
 
 // Prints a line of UTF-8 text on `stream`, as wide text where the host has
-// made the stream wide: a narrow write to a wide stream would be lost.
+// made the stream wide: a narrow write to a wide stream would be lost. A
+// stream that is neither yet stays so, for the host's own writes to choose.
 void PrintLine(std::FILE* stream, const std::string& line);
 
 }  // namespace Qel::Utilities

@@ -10,10 +10,16 @@
 // failure is said on the standard error, "QelDebugUtil: cannot open the
 // device memory log <path>: <reason>" or "cannot write", once per process.
 //
+// A process that ends with exit without Stop is stopped then, so that its
+// file holds every line queued before. A child of fork writes nothing: the
+// writer runs in the parent, and the child's Stop returns at once.
+//
 // Threads: LogResource and AddLine may be called from any number of threads
 // at once. FrameStart and FrameEnd are called by one thread at a time (the
 // host's frame loop). The first GetMemLoggerInstance must come before any
-// other thread uses the logger. Stop is called by one thread.
+// other thread uses the logger. Stop may be called from any thread, by
+// several at once: each returns once the lines queued before the first call
+// are written.
 #pragma once
 
 #include <cstdint>

@@ -20,8 +20,14 @@ bool RecordToFile::WriteBatch() {
   LogFile file(*mFilePath, LogFile::Mode::kAppend);
   const bool opened = file.IsOpen();
   if (opened) {
+    // The lines queued as the batch begins, and no more: producers that queue
+    // faster than the file takes them would otherwise keep one batch, and
+    // so Stop, going for ever. Only this thread takes lines, so the count is
+    // exact but for lines being queued meanwhile, which the pops wait for.
     Qel::Objects::KString line;
-    while (mLines->try_pop(line)) file.Write(line.ToChars());
+    for (std::size_t count = mLines->unsafe_size(); count > 0 && mLines->try_pop(line); --count) {
+      file.Write(line.ToChars());
+    }
     file.Close();
   }
   mFailureNotice->SayIfFailed(file);

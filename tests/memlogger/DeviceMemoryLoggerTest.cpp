@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <latch>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,34 @@ TEST_F(DeviceMemoryLoggerTest, StopWritesWhatWasQueuedBeforeItAndNothingAfter) {
   EXPECT_EQ(FileBytes(), expected);
 }
 
+// Threads that call Stop at once (the host's own, or one of them the exit's)
+// each return once every line queued before is in the file; the writer is
+// ended once.
+TEST_F(DeviceMemoryLoggerTest, StopsAtOnceFromManyThreadsEachWaitForTheLines) {
+  constexpr int kThreads = 4;
+  ::alarm(30);  // a Stop that waits for ever ends the test with SIGALRM
+  AMemoryLogger& logger = Logger();
+  std::this_thread::sleep_for(Qel::Utilities::RecordToFile::kIdleSleep / 4);  // the writer sleeps
+  std::string expected = kHeaderBytes;
+  for (int i = 0; i < 1000; ++i) {
+    logger.AddLine(KString((L"line " + std::to_wstring(i) + L"\n").c_str()));
+    expected += "line " + std::to_string(i) + "\r\n";
+  }
+  std::latch start(kThreads);
+  std::vector<std::string> seen(kThreads);
+  std::vector<std::thread> stoppers;
+  for (int t = 0; t < kThreads; ++t) {
+    stoppers.emplace_back([&, t] {
+      start.arrive_and_wait();
+      logger.Stop();
+      seen[t] = FileBytes();
+    });
+  }
+  for (auto& s : stoppers) s.join();
+  ::alarm(0);
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(seen[t], expected) << "thread " << t;
+}
+
 // The log file's path is a folder, so it cannot be opened: no header, nothing
 // written, no crash. Once the path is free, the lines queued meanwhile arrive.
 TEST_F(DeviceMemoryLoggerTest, LinesWaitWhileTheFileCannotBeOpened) {
@@ -393,15 +423,145 @@ TEST_F(DeviceMemoryLoggerTest, AFileThatCannotBeOpenedOrWrittenIsSaidOnce) {
     int status = 0;
     ASSERT_EQ(::waitpid(children[i], &status, 0), children[i]);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string said;
-    char buffer[4096];
-    for (ssize_t length; (length = ::read(saids[i], buffer, sizeof buffer)) > 0;) said.append(buffer, length);
-    ::close(saids[i]);
+    const std::string said = QduTest::ReadToEnd(saids[i]);
     const fs::path log = mFolder / ("case-" + std::to_string(i)) / "DeviceMemLog.csv";
     EXPECT_EQ(said, c.what ? cannot(c.what, log, c.error) : "");
     if (!c.what) {
       EXPECT_EQ(QduTest::ReadBytes(log), kHeaderBytes + "one\r\ntwo\r\n");
     }
+  }
+}
+
+// A host that ends with exit, without Stop: what it queued before is in the
+// file, also when the writer was asleep as the lines came, and the exit does
+// not wait for long. The same from a thread of the host's own while the main
+// thread goes on.
+TEST_F(DeviceMemoryLoggerTest, LinesQueuedBeforeTheProcessExitsReachTheFile) {
+  struct Case {
+    const char* name;
+    bool fromAnotherThread;
+  };
+  for (const Case& c : {Case{"exit from the main thread", false}, Case{"exit from another thread", true}}) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(LogPath());
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(10);  // an exit that waits for ever ends the child with SIGALRM
+      AMemoryLogger* logger = GetMemLoggerInstance();
+      std::this_thread::sleep_for(Qel::Utilities::RecordToFile::kIdleSleep * 5 / 2);  // the writer sleeps
+      const auto queueAndExit = [logger] {
+        for (int i = 0; i < 100; ++i) logger->AddLine(KString((L"line " + std::to_wstring(i) + L"\n").c_str()));
+        std::exit(0);
+      };
+      if (c.fromAnotherThread) {
+        std::thread(queueAndExit).detach();
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+      queueAndExit();
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::string expected = kHeaderBytes;
+    for (int i = 0; i < 100; ++i) expected += "line " + std::to_string(i) + "\r\n";
+    EXPECT_EQ(FileBytes(), expected);
+  }
+}
+
+// A child of fork has the parent's logger but not its writer, which runs in
+// the parent only: in the child Stop returns at once, an exit does not wait,
+// and nothing the child queues reaches the file, not even a copy of a line
+// that the parent had queued and not yet written as it forked. The parent's
+// logger goes on as before.
+TEST_F(DeviceMemoryLoggerTest, AChildOfForkNeitherWritesNorWaitsForTheParentsWriter) {
+  // At a child's exit, once the logger's own exit step is done: the lines
+  // that stay queued in the child are no leak.
+  std::atexit(ReleaseLinesLeftAfterStop);
+  AMemoryLogger& logger = Logger();
+  logger.AddLine(KString(L"parent, written\n"));
+  ASSERT_TRUE(FileComesToHold("parent, written\r\n"));
+  std::this_thread::sleep_for(Qel::Utilities::RecordToFile::kIdleSleep / 4);  // the writer sleeps
+  struct Case {
+    const char* name;
+    bool stops;
+  };
+  for (const Case& c : {Case{"the child stops, then exits", true}, Case{"the child exits without Stop", false}}) {
+    SCOPED_TRACE(c.name);
+    logger.AddLine(KString(L"parent, queued at the fork\n"));
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::alarm(5);  // a wait for a writer that is not there ends the child with SIGALRM
+      GetMemLoggerInstance()->AddLine(KString(L"child\n"));
+      if (c.stops) GetMemLoggerInstance()->Stop();
+      std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  }
+  logger.AddLine(KString(L"parent, after\n"));
+  logger.Stop();
+  EXPECT_EQ(FileBytes(), kHeaderBytes + "parent, written\r\nparent, queued at the fork\r\n"
+                                        "parent, queued at the fork\r\nparent, after\r\n");
+}
+
+// What the logger says on the standard output ("File Create.") and the
+// standard error (a file it cannot open) reaches the stream whether the host
+// made it wide, narrow or neither; a stream that was neither is left so, for
+// the host to choose, and the host's own line after it arrives.
+TEST_F(DeviceMemoryLoggerTest, WhatIsSaidLeavesTheStreamsOrientationToTheHost) {
+  struct Case {
+    const char* name;
+    int fd;
+    int orientation;  // as the host set it before making the logger, and after
+    const char* said;
+  };
+  const std::string cannotOpen = "QelDebugUtil: cannot open the device memory log " + LogPath().string() + ": " +
+                                 std::strerror(EISDIR) + "\n";
+  const Case cases[] = {
+      {"standard output, neither", STDOUT_FILENO, 0, "File Create.\n"},
+      {"standard output, wide", STDOUT_FILENO, 1, "File Create.\n"},
+      {"standard output, narrow", STDOUT_FILENO, -1, "File Create.\n"},
+      {"standard error, neither", STDERR_FILENO, 0, cannotOpen.c_str()},
+      {"standard error, wide", STDERR_FILENO, 1, cannotOpen.c_str()},
+      {"standard error, narrow", STDERR_FILENO, -1, cannotOpen.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(LogPath());
+    if (c.fd == STDERR_FILENO) std::filesystem::create_directory(LogPath());  // cannot be opened
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The test's own output has oriented the streams: opened again, each is
+      // neither, and then goes to the pipe.
+      std::FILE* stream = c.fd == STDOUT_FILENO ? stdout : stderr;
+      if (!std::freopen("/dev/null", "w", stream)) ::_exit(4);
+      ::dup2(said[1], ::fileno(stream));
+      if (c.orientation != 0) std::fwide(stream, c.orientation);
+      GetMemLoggerInstance();
+      const int orientation = std::fwide(stream, 0);
+      if (orientation < 0) {
+        std::fputs("host\n", stream);
+      } else {
+        std::fwprintf(stream, L"host\n");  // chooses wide where it was neither
+      }
+      std::fflush(stream);
+      ::_exit((orientation > 0) - (orientation < 0) == c.orientation ? 0 : 3);
+    }
+    ::close(said[1]);
+    const std::string got = QduTest::ReadToEnd(said[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "3: the stream's orientation changed";
+    EXPECT_EQ(got, std::string(c.said) + "host\n");
   }
 }
 

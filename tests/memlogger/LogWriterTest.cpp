@@ -3,7 +3,9 @@
 // reorder none of their lines.
 #include <sched.h>
 #include <tbb/info.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <latch>
 #include <string>
@@ -103,6 +105,53 @@ TEST_F(LogWriterTest, ManyProducersLoseRepeatAndReorderNothing) {
   }
   EXPECT_EQ(lines, kThreads * kLinesPerThread);
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(next[t], kLinesPerThread) << "thread " << t;
+}
+
+// Producers that keep queueing faster than the file takes their lines do not
+// keep Stop from returning; what the file holds of each is its lines from the
+// first, in order, up to at least every line it had queued when Stop began.
+TEST_F(LogWriterTest, StopReturnsWhileProducersKeepQueueing) {
+  constexpr int kThreads = 8;
+  ::alarm(60);  // a Stop that never returns ends the test with SIGALRM
+  AMemoryLogger& logger = Logger();
+  std::atomic<bool> done{false};
+  std::vector<std::atomic<int>> queued(kThreads);  // lines each producer has queued
+  std::latch start(kThreads + 1);
+  std::vector<std::thread> producers;
+  for (int t = 0; t < kThreads; ++t) {
+    producers.emplace_back([&, t] {
+      start.arrive_and_wait();
+      for (int i = 0; !done.load(std::memory_order_relaxed); ++i) {
+        logger.AddLine(KString((L"P" + std::to_wstring(t) + L"," + std::to_wstring(i) + L"\n").c_str()));
+        queued[t].store(i + 1, std::memory_order_release);
+      }
+    });
+  }
+  start.arrive_and_wait();
+  std::this_thread::sleep_for(Qel::Utilities::RecordToFile::kIdleSleep);  // batches while they queue
+  std::vector<int> beforeStop(kThreads);
+  for (int t = 0; t < kThreads; ++t) beforeStop[t] = queued[t].load(std::memory_order_acquire);
+  logger.Stop();
+  done = true;
+  for (auto& p : producers) p.join();
+  ::alarm(0);
+
+  const std::string file = FileBytes();
+  std::vector<int> next(kThreads, 0);
+  for (std::size_t at = QduTest::kHeaderBytes.size(); at < file.size();) {
+    const std::size_t end = file.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "unterminated line at byte " << at;
+    const std::string line = file.substr(at, end - at);
+    int t = -1;
+    int i = -1;
+    char tail = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "P%d,%d%c", &t, &i, &tail), 2) << line;
+    ASSERT_TRUE(t >= 0 && t < kThreads);
+    ASSERT_EQ(i, next[t]) << "thread " << t << " out of order, lost or repeated";
+    ++next[t];
+    at = end + 2;
+  }
+  for (int t = 0; t < kThreads; ++t) EXPECT_GE(next[t], beforeStop[t]) << "thread " << t;
 }
 
 }  // namespace

@@ -29,6 +29,15 @@ namespace QduTest {
 inline const std::string kHeaderBytes =
     " Resource Type, Create or Release, Size(KB), Used Device Memory(MB), Pressure, ,FrameTime\r\n";
 
+// What a pipe brings until its writers close it; the read end is closed.
+inline std::string ReadToEnd(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t length; (length = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, length);
+  ::close(fd);
+  return text;
+}
+
 class LoggerProcess : public ::testing::Test {
  protected:
   void SetUp() override {
