@@ -123,7 +123,9 @@ TEST_F(DemoFilesTest, AnInterruptionLeavesEachFileTheEarlierOrTheCompleteNewOne)
   const std::string size = "300000";
   const fs::path reference = folder / "reference";
   // The first run's files are the complete ones; the shorter of two runs
-  // (the first may be slowed by a cold start) times the signals.
+  // (the first may be slowed by a cold start) times the signals, and so
+  // does each later run that ends before its signal, since the runs are
+  // quicker once other work on the machine has gone.
   auto took = std::chrono::steady_clock::duration::max();
   for (const char* name : {"reference", "timing"}) {
     const auto start = std::chrono::steady_clock::now();
@@ -141,6 +143,7 @@ TEST_F(DemoFilesTest, AnInterruptionLeavesEachFileTheEarlierOrTheCompleteNewOne)
                  std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(delay).count()) + " ms");
     const fs::path output = folder / ("run-" + std::to_string(i));
     PutEarlierFiles(output);
+    const auto start = std::chrono::steady_clock::now();
     DemoProcess demo(folder.Path(), Launch{{"-n", size, "-o", output.string()}, {}, {}});
     std::this_thread::sleep_for(delay);
     demo.Signal(SIGINT, true);
@@ -148,7 +151,11 @@ TEST_F(DemoFilesTest, AnInterruptionLeavesEachFileTheEarlierOrTheCompleteNewOne)
     ASSERT_FALSE(run.timedOut) << run.err;
     EXPECT_TRUE(run.signal == SIGINT || run.status == 0)
         << "status " << run.status << ", signal " << run.signal << ": " << run.err;
-    if (run.signal == SIGINT) ++interrupted;
+    if (run.signal == SIGINT) {
+      ++interrupted;
+    } else {
+      took = std::min(took, std::chrono::steady_clock::now() - start);
+    }
 
     for (const auto& [name, bytes] : FilesOf(output)) {
       EXPECT_TRUE(bytes == Earlier(name) || bytes == complete.at(name))
