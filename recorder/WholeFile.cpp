@@ -92,13 +92,15 @@ bool IsSystemLink(const std::string& path) {
 // never pick one name.
 std::atomic<unsigned> gNextNewFile{0};
 
-// The folder of a path, open for naming files in it: the new file beside a
-// path close to the system's limit has a longer path than it, but a short
-// name in this folder. The current folder for a path without one.
+// The folder of a path, open for naming files in it, and the path's name in
+// it: the new file beside a path close to the system's limit has a longer
+// path than it, but a short name in this folder. The current folder for a
+// path without one.
 class Folder {
  public:
   explicit Folder(const std::string& path) {
     const std::string folder = FolderOf(path);
+    mName = path.substr(folder.size());
     if (!folder.empty()) mFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   }
   // Keeps errno, which tells the caller why a write failed.
@@ -111,18 +113,20 @@ class Folder {
   Folder& operator=(const Folder&) = delete;
   bool IsOpen() const { return mFd != -1; }
   int Fd() const { return mFd; }
+  const std::string& Name() const { return mName; }
 
  private:
   int mFd = AT_FDCWD;
+  std::string mName;
 };
 
-// Creates a file that no one else uses in `folder`, named after `name`, the
-// process and a number, with the permissions `mode` less the umask. Its
-// descriptor, and its name in `created`; -1 with errno set when none can be
-// created (a folder that refuses new files).
-int CreateBeside(const Folder& folder, const std::string& name, std::string& created, mode_t mode) {
+// Creates a file that no one else uses in `folder`, named after the path's
+// name, the process and a number, with the permissions `mode` less the umask.
+// Its descriptor, and its name in `created`; -1 with errno set when none can
+// be created (a folder that refuses new files).
+int CreateBeside(const Folder& folder, std::string& created, mode_t mode) {
   // Short enough that the suffix keeps the name within a file system's 255 bytes.
-  const std::string base = name.substr(0, 200);
+  const std::string base = folder.Name().substr(0, 200);
   for (int attempt = 0; attempt < 100; ++attempt) {
     created = "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(gNextNewFile++) + ".tmp";
     const int fd = ::openat(folder.Fd(), created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -176,11 +180,10 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
 
   const Folder folder(target);
   if (!folder.IsOpen()) return false;  // a folder that is missing or that the process may not search
-  const std::string name = target.substr(FolderOf(target).size());
   std::string created;
   // A replacement is readable by its owner alone until it has the earlier
   // file's permissions, which may be as strict.
-  const int fd = CreateBeside(folder, name, created, exists ? 0600 : 0666);
+  const int fd = CreateBeside(folder, created, exists ? 0600 : 0666);
   if (fd < 0) {
     // A folder that takes no new files still lets the process write a file
     // in it that it may write.
@@ -203,8 +206,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     }
     ::fchmod(fd, ownerAndGroup ? info.st_mode & 07777 : PermissionsForAnotherGroup(info.st_mode));
   }
-  if (Close(fd, WriteAll(fd, bytes)) && ::renameat(folder.Fd(), created.c_str(), folder.Fd(), name.c_str()) == 0)
-    return true;
+  const bool written = Close(fd, WriteAll(fd, bytes));
+  if (written && ::renameat(folder.Fd(), created.c_str(), folder.Fd(), folder.Name().c_str()) == 0) return true;
   const int reason = errno;
   ::unlinkat(folder.Fd(), created.c_str(), 0);
   errno = reason;
