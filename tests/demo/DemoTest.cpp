@@ -426,7 +426,7 @@ TEST_F(DemoCommandTest, TheOutputFolderIsWhereTheSystemResolvesItsPath) {
   fs::create_symlink("a/missing/c", folder / "dangling");
   fs::create_symlink(folder / "dangling", folder / "to-dangling");
   for (const char* output :
-       {"link/../out", "link/out", "link/..", "dangling/../out", "dangling", "to-dangling/d/../e"}) {
+       {"link/../out", "link/out", "link/..", "./link/./out/", "dangling/../out", "dangling", "to-dangling/d/../e"}) {
     SCOPED_TRACE(output);
     std::string resolved;
     {

@@ -435,14 +435,15 @@ TEST(ReportsTest, TheReportReplacesTheFileThatThePathNames) {
 // through as an open writes it: a pipe gets the report, and a file open on
 // that descriptor gets it in place, so that what the process writes on the
 // descriptor afterwards still goes to that file. Each case runs in a child
-// whose standard output is the pipe or the file.
+// whose standard output is the pipe or the file (and whose current folder is
+// /proc/self/fd for the path "1").
 TEST(ReportsTest, ALinkToAnOpenFileIsWrittenThroughInPlace) {
   OneObjectRecorder r;
   const std::string report = kOneObjectReport;
-  const char* const paths[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"};
-  for (const char* path : paths) {
+  const char* const paths[] = {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "1"};
+  for (const std::string path : paths) {
     for (const bool pipe : {true, false}) {
-      SCOPED_TRACE(std::string(path) + (pipe ? ", a pipe" : ", a file open for appending"));
+      SCOPED_TRACE(path + (pipe ? ", a pipe" : ", a file open for appending"));
       QduTest::TempFolder folder("qdu-reports");
       const auto file = folder / "output.txt";
       { std::ofstream(file, std::ios::binary) << "earlier output\n"; }
@@ -457,6 +458,7 @@ TEST(ReportsTest, ALinkToAnOpenFileIsWrittenThroughInPlace) {
       }
       const int answer = RunInChild([&] {
         if (::dup2(ends[1], STDOUT_FILENO) < 0) return 100;
+        if (path == "1" && ::chdir("/proc/self/fd") != 0) return 102;
         if (!r.DumpResultsToFile(PathOf(path))) return errno;
         return ::write(STDOUT_FILENO, "after\n", 6) == 6 ? 0 : 101;
       });
